@@ -79,7 +79,8 @@ wine_template_ensure() {
   ) 9>"$TOUCH_WINE_ROOT/.template.lock"
 }
 
-# Prints the path of a fresh prefix copied from the template.
+# Prints the path of a fresh prefix copied from the template. Callers run wine_env
+# in their own shell first: this function runs in a command substitution.
 wine_prefix_new() {
   wine_template_ensure
   mkdir -p "$TOUCH_WINE_ROOT/prefixes"

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Checks that a fresh prefix is sandboxed (no links into the real home, menu builder
+# off, fonts mapped, unmanaged windows) and that the device and registry helpers work.
+set -u
+. "$(dirname "$0")/../../scripts/wine-lib.sh"
+real_home=$HOME
+fail=0
+wine_env
+check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+
+pfx=$(wine_prefix_new)
+trap 'wine_prefix_drop "$pfx"' EXIT
+export WINEPREFIX=$pfx
+
+check "HOME is kept out of the real home" '[ "$HOME" != "$real_home" ]'
+check "no user folder is a symlink" '[ -z "$(find "$pfx/drive_c/users" -maxdepth 2 -type l)" ]'
+check "desktop is a real folder of the prefix" '[ -d "$(wine_user_folder Desktop)" ] && [ ! -L "$(wine_user_folder Desktop)" ]'
+check "winemenubuilder disabled" '[[ "$WINEDLLOVERRIDES" == *winemenubuilder.exe=d* ]]'
+check "Arial mapped to a CJK-capable family" 'grep -q "\"Arial\"=\"WenQuanYi Micro Hei\"" "$pfx/user.reg"'
+check "windows unmanaged" 'grep -q "\"Managed\"=\"N\"" "$pfx/user.reg"'
+
+wine_import_touch_device "$pfx"
+check "touch device imported" \
+  '[ "$(wine_reg_query32 "HKLM\\System\\CurrentControlSet\\Enum\\USB\\VID_1A2B&PID_3C4D\\0001" ClassGUID)" = "{36fc9e60-c465-11cf-8056-444553540000}" ]'
+check "missing value reported as missing" '! wine_reg_query32 "HKLM\\Software\\NoSuchKeyHere" Nothing'
+
+exit $fail
