@@ -1,0 +1,30 @@
+// Path and command-line helpers shared by the install engine and the removal worker.
+// Backslash is the only separator; nothing here touches the file system.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace touch {
+
+// The text after the last backslash; the whole path when it has none. Empty for an
+// empty path or one that ends with a backslash.
+std::u16string FileNameOf(std::u16string_view path);
+
+// The text after the last backslash, up to its first dot. "C:\a\b\tool.exe -h"
+// gives "tool"; a text without backslash or dot comes back whole.
+std::u16string BaseNameOf(std::u16string_view path);
+
+// Ends the text at its last backslash, searching from the end down to the second
+// character: a file path gives its folder. A text whose only backslash is its first
+// character, or that has none, stays whole.
+std::u16string CutLastComponent(std::u16string_view path);
+
+// True when the path ends in ".exe", ASCII letters compared without case.
+bool IsProgramFile(std::u16string_view path);
+
+// The command line of a program: its path in double quotes, then a blank and the
+// arguments when there are any.
+std::u16string QuotedCommand(std::u16string_view program, const std::u16string* arguments = nullptr);
+
+}  // namespace touch
