@@ -1,0 +1,41 @@
+// The removal worker: undoes a previous installation from its uninstall.log on a
+// thread of its own, newest record first, in two passes (stop what runs, then
+// delete), then takes down the installation's empty folders. It reports nothing
+// and passes over every failure. The install worker loads a job, starts it, waits
+// for the thread without a time limit and stops it.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/win_handles.h"
+#include "removal/install_log.h"
+
+namespace touch {
+
+// Empty (no log), loaded (log), running (log and thread) or finished (the thread
+// has ended). Stopping always waits for the thread: a removal is not interrupted.
+struct RemovalJob {
+  std::unique_ptr<InstallLog> log;
+  UniqueHandleNull thread;
+  ~RemovalJob();
+};
+
+// Stops the job, then reads the log file into a new log. False, leaving the job
+// empty, when the file cannot be read.
+bool LoadRemovalLog(RemovalJob& job, const std::u16string& logPath);
+// Waits for a held thread, then runs RunRemoval on a new thread. False when the job
+// holds no log or the thread cannot be created.
+bool StartRemoval(RemovalJob& job);
+// Waits for a held thread without a time limit, closes it, and drops the log.
+void StopRemoval(RemovalJob& job);
+// The thread body; job is the RemovalJob. Returns 0.
+DWORD WINAPI RunRemoval(void* job);
+
+// The pauses of a removal: after each record of the second pass, and at the end.
+inline constexpr DWORD kRemovalRecordPauseMs = 30;
+inline constexpr DWORD kRemovalEndPauseMs = 500;
+
+}  // namespace touch

@@ -1,0 +1,32 @@
+// Undoing one install log record, the single place where the rule table of
+// removal/install_log.h is carried out: the install worker's rollback and both
+// passes of the removal worker call it. Every failure is passed over.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "removal/install_log.h"
+
+namespace touch {
+
+enum class UndoPass {
+  Rollback,       // the install worker undoing its own records
+  RemovalStop,    // removal, first pass: end programs, stop services
+  RemovalDelete,  // removal, second pass: delete
+};
+
+// What the rollback reports and how it pauses; empty functions do nothing (the
+// removal worker passes none, an unattended rollback may leave them empty too).
+struct UndoHooks {
+  std::function<void(std::uint32_t code, std::u16string_view text)> status;
+  std::function<void(std::uint32_t ms)> pause;
+};
+
+// Carries out the record's action for the pass. A record of an unlisted type, or
+// whose payload does not fit its type, or whose paths would exceed 259 characters,
+// changes nothing.
+void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hooks);
+
+}  // namespace touch
