@@ -1,0 +1,28 @@
+// The codes a worker sends to the window in a progress message. The numbers travel
+// in COPYDATASTRUCT::dwData and are shared by the install worker, the rollback and
+// the window; gaps in the numbering are codes no one sends.
+#pragma once
+
+#include <cstdint>
+
+namespace touch {
+
+enum ProgressCode : std::uint32_t {
+  kProgressCopyFile = 0,           // text: installed path
+  kProgressDeleteFile = 1,         // text: path of a written file (rollback)
+  kProgressInstallDriver = 3,      // text: install batch path
+  kProgressInstallService = 4,     // text: service image path
+  kProgressUninstallDriver = 5,    // text: uninstall batch path (rollback)
+  kProgressDeleteService = 6,      // text: service name
+  kProgressErrorFile = 11,         // error box; text: the file that could not be created
+  kProgressErrorDriver = 12,       // error box; text: the driver batch
+  kProgressErrorService = 13,      // error box; text: service image path
+  kProgressCancelled = 14,         // no text
+  kProgressComplete = 15,          // no text
+  kProgressStartService = 16,      // text: service name
+  kProgressStopService = 17,       // text: service name
+  kProgressDone = 18,              // no text: the worker has ended, the window closes
+  kProgressPreviousVersion = 23,   // text: folder of the previous install log
+};
+
+}  // namespace touch
