@@ -1,0 +1,48 @@
+// The installer's exit code, decided from what the install worker reported.
+// Installers are expected to end with the Windows Installer codes: 0 when the
+// product was installed, 1603 when the installation failed and was rolled back,
+// 1602 when the user ended the program before installing or cancelled during it.
+#pragma once
+
+#include <cstdint>
+
+namespace touch {
+
+inline constexpr int kExitInstalled = 0;
+inline constexpr int kExitUserCancelled = 1602;
+inline constexpr int kExitFailed = 1603;
+
+class ExitCodeTracker {
+ public:
+  // Every progress code the window receives.
+  void OnProgress(std::uintptr_t code) {
+    if (code == 11 || code == 12 || code == 13) errorSeen_ = true;
+    if (code == 15) completeSeen_ = true;
+    if (code == 14) rolledBackSeen_ = true;
+  }
+  // The user asked a running installation to stop.
+  void OnCancel() { cancelRequested_ = true; }
+  // An installation worker was started.
+  void OnWorkerStarted() { workerStarted_ = true; }
+
+  // runFlag is the plan's run flag when the completion code arrived: the worker
+  // clears it on a fatal error, the window on a cancel. An unattended worker
+  // reports neither completion (15) nor rollback (14), so the flag tells.
+  int Result(bool runFlag) const {
+    if (!workerStarted_) return kExitUserCancelled;
+    if (completeSeen_) return kExitInstalled;
+    if (errorSeen_) return kExitFailed;
+    if (cancelRequested_) return kExitUserCancelled;
+    if (rolledBackSeen_ || !runFlag) return kExitFailed;
+    return kExitInstalled;
+  }
+
+ private:
+  bool workerStarted_ = false;
+  bool errorSeen_ = false;
+  bool completeSeen_ = false;
+  bool rolledBackSeen_ = false;
+  bool cancelRequested_ = false;
+};
+
+}  // namespace touch
