@@ -1,0 +1,31 @@
+// The skin font (Arial, else GDI+'s generic sans-serif family), text measuring and
+// the shadowed text that every text widget draws.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "skin/gdiplus_owners.h"
+
+namespace touch {
+
+// Font of size pixels, style 0 regular or 1 bold; empty when no family is usable.
+// The generic sans-serif family is fetched once and kept for the process.
+UniqueFont MakeSkinFont(float size, int style);
+
+// Measures text in the regular skin font wrapped at width (layout height 32767).
+// Either output may be null; a failure gives 0 x 0.
+void MeasureText(std::u16string_view text, float size, std::int32_t width, std::int32_t* outWidth,
+                 std::int32_t* outHeight);
+
+// A string format with the given flags and alignments (0 near, 1 centre, 2 far).
+UniqueStringFormat MakeStringFormat(int flags, int horizontal, int vertical);
+UniqueBrush MakeSolidBrush(std::uint32_t argb);
+
+// Text drawn twice in the same font and format: the shadow brush in shadowRect,
+// then the text brush in textRect.
+void DrawShadowedText(Gdiplus::GpGraphics* graphics, std::u16string_view text, Gdiplus::GpFont* font,
+                      Gdiplus::GpStringFormat* format, Gdiplus::GpBrush* shadow, const Gdiplus::RectF& shadowRect,
+                      Gdiplus::GpBrush* brush, const Gdiplus::RectF& textRect);
+
+}  // namespace touch
