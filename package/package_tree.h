@@ -14,8 +14,11 @@
 // Directory header:  u32 block offset, i32 file count, i32 sub-directory count,
 //                    str name (full relative path, components joined by '\')
 // Directory block:   its file records, then its sub-directory headers
-// The package is accepted only when total size = T + L + 4 and every field lies
-// inside the bytes given; names are at most 259 characters.
+// The package is accepted only when total size = T + L + 4 <= the bytes given and
+// every field, name, content, header and block lies inside the table; names are at
+// most 259 characters, directories nest at most 128 levels, and the records read
+// add up to no more than the table (so blocks shared by several headers, which no
+// builder writes, cannot multiply the work or the memory).
 #pragma once
 
 #include <cstddef>
@@ -64,7 +67,11 @@ struct InstallPlan;
 
 // Resets the plan, replaces its tree and fills it from the package bytes; false
 // when the package is rejected (the plan then holds no tree and empty lists).
-bool LoadPackage(const std::uint8_t* bytes, std::size_t size, InstallPlan& plan);
+// size is the number of bytes available; bytes after the package's total size are
+// ignored. scriptComplete, when given, receives whether the whole install script
+// was read (the installer itself does not act on it; pkgtool reports it).
+bool LoadPackage(const std::uint8_t* bytes, std::size_t size, InstallPlan& plan,
+                 bool* scriptComplete = nullptr);
 
 // Fills an empty tree from the file table (bytes from the table start to the end of
 // the package). exePath is the full path of the running program, which gives the
@@ -78,6 +85,7 @@ bool LoadPackageDir(PackageTree& tree, PackageDir& dir, const std::uint8_t* tabl
                     int depth);
 
 // Exact, case-sensitive lookup by relative path ("f", ".\f", "\f", "a\b\f").
+// A path whose file part is empty, or longer than 259 characters, finds nothing.
 PackageFile* FindPackageFile(const PackageTree& tree, std::u16string_view path);
 
 // Releases every node and buffer and leaves the tree empty.

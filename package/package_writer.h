@@ -1,0 +1,120 @@
+// Builds package bytes: the container, the file table and the install script
+// records that package_tree.h and install_plan.h read back. pkgtool's build
+// command and the tests of every subsystem make their packages with it.
+//
+// The writer writes what it is told: it checks no limit, so a test can also make
+// deliberately odd packages (raw script records, a hand-made table, a wrong total).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace touch {
+
+// Directive keys of the install script.
+enum ScriptKey : std::uint8_t {
+  kCompanyFolder = 0,
+  kMainApplication = 1,
+  kUninstaller = 2,
+  kStartMenuShortcut = 3,
+  kDesktopMenuEntry = 4,
+  kSystemFile = 5,
+  kDesktopShortcut = 6,
+  kService = 7,
+  kDriverSet = 8,
+  kLicenseText = 9,
+  kAutoStart = 10,
+  kLaunchAfterInstall = 11,
+  kMainService = 12,
+  kProductFolder = 13,
+};
+
+inline constexpr std::uint8_t kScriptMarker = 0x7E;  // after the key; also separates items
+inline constexpr std::uint8_t kScriptEnd = 0x7F;     // ends every record
+
+// Driver set slots and license language codes, as the script stores them.
+enum DriverSlot : std::uint8_t { kX86Install = 0, kX64Install = 1, kX86Uninstall = 2, kX64Uninstall = 3 };
+enum LicenseCode : std::uint8_t { kChinese = 0, kEnglish = 1, kItalian = 2, kGerman = 3, kKorean = 4 };
+
+struct DriverItem {
+  std::uint8_t slot = 0;
+  std::u16string path;
+};
+
+// Appends install script records (without the block length field).
+class ScriptWriter {
+ public:
+  const std::string& bytes() const { return bytes_; }
+
+  void CompanyFolder(std::u16string_view name) { Directive(kCompanyFolder, {name}); }
+  void ProductFolder(std::u16string_view name) { Directive(kProductFolder, {name}); }
+  void MainApplication(std::u16string_view path) { Directive(kMainApplication, {path}); }
+  void Uninstaller(std::u16string_view path) { Directive(kUninstaller, {path}); }
+  void MainService(std::u16string_view path) { Directive(kMainService, {path}); }
+  void SystemFile(std::u16string_view path) { Directive(kSystemFile, {path}); }
+  void AutoStart(std::u16string_view path) { Directive(kAutoStart, {path}); }
+  void LaunchAfterInstall(std::u16string_view path) { Directive(kLaunchAfterInstall, {path}); }
+  void StartMenuShortcut(std::u16string_view path, std::u16string_view text) {
+    Directive(kStartMenuShortcut, {path, text});
+  }
+  void DesktopMenuEntry(std::u16string_view path, std::u16string_view text) {
+    Directive(kDesktopMenuEntry, {path, text});
+  }
+  void DesktopShortcut(std::u16string_view path, std::u16string_view text) {
+    Directive(kDesktopShortcut, {path, text});
+  }
+  // Without a description the path is followed directly by the record end.
+  void Service(std::u16string_view path, const std::optional<std::u16string>& description = std::nullopt);
+  void DriverSet(const std::vector<DriverItem>& items);
+  void LicenseText(std::uint8_t code, std::u16string_view path);
+
+  // key, marker, the strings one after the other, record end.
+  void Directive(std::uint8_t key, std::initializer_list<std::u16string_view> strings);
+  // key followed directly by the record end: skipped by the reader.
+  void Empty(std::uint8_t key);
+  void Raw(std::string_view bytes) { bytes_.append(bytes); }
+  void RawByte(std::uint8_t b) { bytes_.push_back(static_cast<char>(b)); }
+  void RawString(std::u16string_view s);  // UTF-16LE with terminator
+
+ private:
+  std::string bytes_;
+};
+
+// What a package holds. Paths use backslashes: "x.dll" is a root file, "a\b\x.dll"
+// a file of directory a\b (which is written as a child of a). Directories and
+// files are written in the order they were first named.
+struct PackageSpec {
+  struct File {
+    std::u16string path;
+    std::string contents;
+  };
+  std::u16string root;
+  std::vector<File> files;
+  std::vector<std::u16string> dirs;  // directories named explicitly (may stay empty)
+  ScriptWriter script;
+
+  void AddFile(std::u16string_view path, std::string_view contents) {
+    files.push_back({std::u16string(path), std::string(contents)});
+  }
+  void AddDir(std::u16string_view path) { dirs.emplace_back(path); }
+};
+
+// The file table of the spec, from its size field on.
+std::string BuildPackageTable(const PackageSpec& spec);
+
+// The whole package: total size, script block, file table.
+std::string BuildPackageBytes(const PackageSpec& spec);
+
+// Joins raw parts into a container: total size (T + L + 4), the script block length
+// L = records + 4, the records, then the table as given (from its own size field).
+// Tests alter fields of the result afterwards with PatchU32.
+std::string AssemblePackage(std::string_view scriptRecords, std::string_view table);
+
+void PatchU32(std::string& bytes, std::size_t at, std::uint32_t value);
+std::uint32_t PeekU32(const std::string& bytes, std::size_t at);
+
+}  // namespace touch
