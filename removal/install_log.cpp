@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "engine/progress_codes.h"
 #include "package/byte_reader.h"
 #include "package/text16.h"
 #include "removal/log_file_io.h"
@@ -15,22 +16,21 @@ namespace {
 using A = UndoAction;
 using F = LogPayloadForm;
 
-// Every undo rule side by side. Progress codes of the rollback: 1 deleting a file,
-// 5 running a driver uninstall batch, 6 removing a service.
+// Every undo rule side by side.
 constexpr std::array<LogRecordRule, 12> kRules{{
-    {LogFile, "LogFile", F::Text, A::DeleteFile, 1, A::StopProgram, A::StopProgramDeleteFile},
+    {LogFile, "LogFile", F::Text, A::RemoveFile, kProgressDeleteFile, A::StopProgram, A::StopProgramRemoveFile},
     {LogRegistryKey, "LogRegistryKey", F::RegistryKey, A::DeleteRegistryKey, kNoStatus, A::None,
      A::DeleteRegistryKey},
-    {LogDriverUninstall, "LogDriverUninstall", F::Text, A::RunUninstallBatch, 5, A::None,
+    {LogDriverUninstall, "LogDriverUninstall", F::Text, A::RunUninstallBatch, kProgressUninstallDriver, A::None,
      A::RunUninstallBatch},
-    {LogService, "LogService", F::Text, A::DeleteService, 6, A::StopService, A::DeleteService},
+    {LogService, "LogService", F::Text, A::DeleteService, kProgressDeleteService, A::StopService, A::DeleteService},
     {LogDesktopShortcut, "LogDesktopShortcut", F::Text, A::DeleteShortcut, kNoStatus, A::None,
      A::DeleteShortcut},
     {LogStartMenuShortcut, "LogStartMenuShortcut", F::Text, A::DeleteShortcut, kNoStatus, A::None,
      A::DeleteShortcut},
     {LogDesktopMenuEntry, "LogDesktopMenuEntry", F::Text, A::RemoveDesktopMenuEntry, kNoStatus,
      A::None, A::RemoveDesktopMenuEntry},
-    {LogSystemFile, "LogSystemFile", F::Text, A::DeleteFile, kNoStatus, A::None, A::DeleteFile},
+    {LogSystemFile, "LogSystemFile", F::Text, A::RemoveFile, kNoStatus, A::None, A::RemoveFile},
     {LogServiceStarted, "LogServiceStarted", F::Text, A::None, kNoStatus, A::None, A::None},
     {LogFolder, "LogFolder", F::Text, A::RemoveFolder, kNoStatus, A::None, A::RemoveFolder},
     {LogUninstallEntry, "LogUninstallEntry", F::Text, A::DeleteUninstallEntry, kNoStatus, A::None,

@@ -68,9 +68,9 @@ enum class LogPayloadForm : std::uint8_t {
 // What undoing a record does. The Win32 side (removal/undo_record.h) executes them.
 enum class UndoAction : std::uint8_t {
   None,
-  DeleteFile,              // DeleteFileW on the path
+  RemoveFile,              // DeleteFileW on the path
   StopProgram,             // the file exists and is a program: end its processes
-  StopProgramDeleteFile,   // the file exists: end its processes if a program, delete it
+  StopProgramRemoveFile,   // the file exists: end its processes if a program, delete it
   DeleteRegistryKey,       // delete the leaf of root\sub-key
   RunUninstallBatch,       // run the batch hidden; empty text does nothing
   StopService,             // stop the service named after the path
@@ -82,7 +82,8 @@ enum class UndoAction : std::uint8_t {
   DeleteRunValue,          // delete the Run value named after the command
 };
 
-// A rollback status code the install worker shows while undoing; kNoStatus: none.
+// The progress code the rollback sends before its action (engine/progress_codes.h),
+// or kNoStatus.
 inline constexpr int kNoStatus = -1;
 
 struct LogRecordRule {
@@ -94,12 +95,6 @@ struct LogRecordRule {
   UndoAction removalStop;      // removal worker, first pass: stop what runs
   UndoAction removalDelete;    // removal worker, second pass: delete
 };
-
-// Time limits of an uninstall batch: the rollback waits less than the removal.
-inline constexpr std::uint32_t kRollbackBatchLimitMs = 60000;
-inline constexpr std::uint32_t kRemovalBatchLimitMs = 180000;
-// The rollback's pause after running an uninstall batch.
-inline constexpr std::uint32_t kRollbackBatchPauseMs = 500;
 
 // The rule of a type, or null for a type no step writes (1, 5, 6, 11-15, 17, 18,
 // 21, above 22): such records are kept and ignored.

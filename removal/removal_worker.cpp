@@ -1,0 +1,101 @@
+// The removal worker thread and the life of its job.
+#include "removal/removal_worker.h"
+
+#include <shlobj.h>
+
+#include "engine/process_control.h"
+#include "engine/shell_registry.h"
+#include "package/folder_ops.h"
+#include "package/text16.h"
+#include "removal/undo_record.h"
+
+namespace touch {
+
+namespace {
+
+// The header's company and product names become single folder names below the
+// base and the shared documents folders; anything else (empty, "..", a nested path)
+// would point the clean-up, which deletes whole trees, at some other folder.
+bool IsPlainFolderName(std::u16string_view name) {
+  if (name.empty() || name == u"." || name == u"..") return false;
+  for (char16_t c : name) {
+    if (c == u'\\' || c == u'/' || c == u':') return false;
+  }
+  return true;
+}
+
+void UndoPassOver(InstallLog& log, UndoPass pass) {
+  const UndoHooks none;
+  for (MoveLogCursorToLast(log); const LogRecord* record = LogCursorRecord(log);
+       MoveLogCursorBack(log)) {
+    UndoLogRecord(*record, pass, none);
+    if (pass == UndoPass::RemovalDelete) Sleep(kRemovalRecordPauseMs);
+  }
+}
+
+void RemoveInstallFolders(const InstallLog& log) {
+  const bool company = IsPlainFolderName(log.companyFolder);
+  std::u16string folder;
+  if (!log.baseFolder.empty() && company && IsPlainFolderName(log.productFolder) &&
+      JoinPath(folder, {log.baseFolder, log.companyFolder, log.productFolder})) {
+    RemoveEmptyFolders(folder);
+  }
+  if (!log.baseFolder.empty() && company &&
+      JoinPath(folder, {log.baseFolder, log.companyFolder})) {
+    RemoveDirectoryW(W(folder));  // only an empty company folder goes
+  }
+  std::u16string documents;
+  if (company && SpecialFolder(CSIDL_COMMON_DOCUMENTS, false, documents) &&
+      JoinPath(folder, {documents, log.companyFolder})) {
+    DeleteFolderTree(folder);
+  }
+}
+
+}  // namespace
+
+RemovalJob::~RemovalJob() { StopRemoval(*this); }
+
+bool LoadRemovalLog(RemovalJob& job, const std::u16string& logPath) {
+  StopRemoval(job);
+  auto log = std::make_unique<InstallLog>();
+  if (!ReadInstallLog(*log, logPath)) return false;
+  job.log = std::move(log);
+  return true;
+}
+
+bool StartRemoval(RemovalJob& job) {
+  if (!job.log) return false;
+  if (job.thread) {
+    WaitForSingleObject(job.thread.get(), INFINITE);
+    job.thread.reset();
+  }
+  job.thread.reset(CreateThread(nullptr, 0, RunRemoval, &job, 0, nullptr));
+  return static_cast<bool>(job.thread);
+}
+
+void StopRemoval(RemovalJob& job) {
+  if (job.thread) {
+    WaitForSingleObject(job.thread.get(), INFINITE);
+    job.thread.reset();
+  }
+  if (job.log) {
+    ClearInstallLog(*job.log);
+    job.log.reset();
+  }
+}
+
+DWORD WINAPI RunRemoval(void* param) {
+  auto& job = *static_cast<RemovalJob*>(param);
+  EnableDebugPrivilege();
+  if (job.log) {
+    // Everything that runs stops before any file goes, so no program holds a file
+    // that the second pass deletes.
+    UndoPassOver(*job.log, UndoPass::RemovalStop);
+    UndoPassOver(*job.log, UndoPass::RemovalDelete);
+    RemoveInstallFolders(*job.log);
+  }
+  Sleep(kRemovalEndPauseMs);
+  return 0;
+}
+
+}  // namespace touch

@@ -1,0 +1,149 @@
+// Carries out the undo rules of the install log on the machine.
+#include "removal/undo_record.h"
+
+#include "engine/path_helpers.h"
+#include "engine/process_control.h"
+#include "engine/service_control.h"
+#include "engine/shell_registry.h"
+#include "engine/win_handles.h"
+#include "package/text16.h"
+
+namespace touch {
+
+namespace {
+
+// The rollback's pause after running an uninstall batch.
+constexpr std::uint32_t kRollbackBatchPauseMs = 500;
+
+bool FileExists(const std::u16string& path) {
+  DWORD attributes = GetFileAttributesW(W(path));
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void StopProgramOf(const std::u16string& path) {
+  if (FileExists(path) && IsProgramFile(path)) StopProcessesOfImage(path);
+}
+
+// Only the predefined roots: any other value taken from a file could name a key
+// handle that happens to be open in this process.
+bool PredefinedRoot(std::uint32_t value, HKEY& root) {
+  switch (value) {
+    case 0x80000000u: root = HKEY_CLASSES_ROOT; return true;
+    case 0x80000001u: root = HKEY_CURRENT_USER; return true;
+    case 0x80000002u: root = HKEY_LOCAL_MACHINE; return true;
+    case 0x80000003u: root = HKEY_USERS; return true;
+    case 0x80000005u: root = HKEY_CURRENT_CONFIG; return true;
+    default: return false;
+  }
+}
+
+// Deletes the last component of subKey below root. The whole last component is the
+// leaf: a key name may hold dots, and cutting at one would name another key.
+void DeleteRegistryKey(const LogRecord& record) {
+  std::uint32_t rootValue;
+  std::u16string subKey;
+  HKEY root;
+  if (!LogPayloadRegistryKey(record, rootValue, subKey) || !FitsPath(subKey) ||
+      !PredefinedRoot(rootValue, root)) {
+    return;
+  }
+  std::u16string leaf = FileNameOf(subKey);
+  if (leaf.empty()) return;
+  if (leaf.size() == subKey.size()) {
+    RegDeleteKeyW(root, W(leaf));
+    return;
+  }
+  std::u16string parent = subKey.substr(0, subKey.size() - leaf.size() - 1);
+  UniqueKey key;
+  if (RegOpenKeyExW(root, W(parent), 0, KEY_ALL_ACCESS, key.put()) != ERROR_SUCCESS) return;
+  RegDeleteKeyW(key.get(), W(leaf));
+}
+
+void RunUninstallBatch(const std::u16string& batch, UndoPass pass, const UndoHooks& hooks) {
+  if (!batch.empty()) {
+    // A batch that fails or times out changes nothing about the walk.
+    RunCommand(batch, nullptr, pass == UndoPass::Rollback ? kRollbackBatchLimitMs : kDriverBatchLimitMs,
+               SW_HIDE);
+  }
+  if (pass == UndoPass::Rollback && hooks.pause) hooks.pause(kRollbackBatchPauseMs);
+}
+
+void StopService(const std::u16string& name) {
+  UniqueService service = OpenServiceByName(name);
+  if (service) StopServiceAndWait(service.get());
+}
+
+bool IsServiceAction(UndoAction action) {
+  return action == UndoAction::StopService || action == UndoAction::DeleteService;
+}
+
+}  // namespace
+
+void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hooks) {
+  const LogRecordRule* rule = FindLogRule(record.type);
+  if (!rule) return;
+  UndoAction action = pass == UndoPass::Rollback     ? rule->rollback
+                      : pass == UndoPass::RemovalStop ? rule->removalStop
+                                                      : rule->removalDelete;
+  if (action == UndoAction::None) return;
+  if (action == UndoAction::DeleteRegistryKey) {
+    DeleteRegistryKey(record);
+    return;
+  }
+
+  std::u16string text;
+  if (rule->form != LogPayloadForm::Text || !LogPayloadText(record, text) || !FitsPath(text)) return;
+  // Services are known by the base name of their program file.
+  std::u16string subject = IsServiceAction(action) ? BaseNameOf(text) : text;
+  if (pass == UndoPass::Rollback && rule->rollbackStatus != kNoStatus && hooks.status) {
+    hooks.status(static_cast<std::uint32_t>(rule->rollbackStatus), subject);
+  }
+  // An empty text names nothing; handed on it would name the parent key or value.
+  if (subject.empty() && action != UndoAction::RunUninstallBatch) return;
+
+  switch (action) {
+    case UndoAction::RemoveFile:
+      DeleteFileW(W(text));
+      break;
+    case UndoAction::StopProgram:
+      StopProgramOf(text);
+      break;
+    case UndoAction::StopProgramRemoveFile:
+      if (FileExists(text)) {
+        StopProgramOf(text);
+        DeleteFileW(W(text));
+      }
+      break;
+    case UndoAction::RunUninstallBatch:
+      RunUninstallBatch(text, pass, hooks);
+      break;
+    case UndoAction::StopService:
+      StopService(subject);
+      break;
+    case UndoAction::DeleteService:
+      DeleteServiceByName(subject);
+      break;
+    case UndoAction::DeleteShortcut: {
+      std::u16string link = text + u".lnk";
+      if (FitsPath(link)) DeleteFileW(W(link));
+      break;
+    }
+    case UndoAction::RemoveDesktopMenuEntry:
+      RemoveDesktopMenuEntry(text);
+      break;
+    case UndoAction::RemoveFolder:
+      RemoveDirectoryW(W(text));
+      break;
+    case UndoAction::DeleteUninstallEntry:
+      DeleteUninstallEntry(text);
+      break;
+    case UndoAction::DeleteRunValue:
+      DeleteRunValue(text);
+      break;
+    case UndoAction::None:
+    case UndoAction::DeleteRegistryKey:
+      break;
+  }
+}
+
+}  // namespace touch
