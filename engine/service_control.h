@@ -37,7 +37,8 @@ bool StopServiceAndWait(SC_HANDLE service, std::uint32_t limitMs = kServiceWaitL
 
 // Stops the service (whatever comes of it) and marks it for deletion. False when it
 // does not exist or cannot be deleted.
-bool DeleteServiceByName(const std::u16string& name);
+bool DeleteServiceByName(const std::u16string& name, std::uint32_t limitMs = kServiceWaitLimitMs,
+                         std::uint32_t pollMs = kServicePollMs);
 
 // The service opened with full access through a manager opened with full access;
 // empty when either fails. The manager handle is closed before this returns.
