@@ -8,8 +8,8 @@ namespace touch {
 bool ShouldSendProgress(std::uint32_t code, bool hasWindow, bool unattended) {
   if (!hasWindow) return false;
   switch (code) {
-    case kProgressFileError:
-    case kProgressServiceError:
+    case kProgressErrorFile:
+    case kProgressErrorService:
     case kProgressDone:
       return true;
     default:

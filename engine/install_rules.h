@@ -9,27 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/progress_codes.h"
 #include "package/install_plan.h"
 
 namespace touch {
-
-// Progress codes the worker sends (the window's table lists their reactions).
-enum ProgressCode : std::uint32_t {
-  kProgressCopyFile = 0,
-  kProgressDeleteFile = 1,
-  kProgressInstallDriver = 3,
-  kProgressInstallService = 4,
-  kProgressUninstallDriver = 5,
-  kProgressDeleteService = 6,
-  kProgressFileError = 11,
-  kProgressServiceError = 13,
-  kProgressCancelled = 14,
-  kProgressComplete = 15,
-  kProgressStartService = 16,
-  kProgressStopService = 17,
-  kProgressDone = 18,
-  kProgressPreviousFound = 23,
-};
 
 // Error boxes and the completion code reach the window whenever there is one;
 // everything else is a status message, which an unattended run leaves out.

@@ -1,0 +1,123 @@
+// The install worker's pure rules: driver ordering and run counts, the unattended
+// rule for messages and pauses, and the paths the worker builds itself.
+#include "engine/install_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "package/text16.h"
+
+namespace touch {
+namespace {
+
+TEST(InstallRules, HidTagInAnyLetterCase) {
+  struct Case {
+    std::u16string_view name;
+    bool hid;
+  } cases[] = {
+      {u"hid.bat", true},        {u"InstallHID.bat", true}, {u"x64_HiD_touch.bat", true},
+      {u"usbhid", true},         {u"hi.bat", false},        {u"h-i-d.bat", false},
+      {u"", false},              {u"HI", false},            {u"h\u0130d.bat", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ContainsHidTag(c.name), c.hid) << ToUtf8(c.name);
+}
+
+TEST(InstallRules, RunCountFollowsMonitorsOnlyForZero) {
+  struct Case {
+    std::int32_t hidCount;
+    int monitors;
+    int runs;
+  } cases[] = {{0, 2, 2}, {0, 0, 1}, {3, 2, 3}, {-1, 2, 1}, {-7, 0, 1}, {1, 4, 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(DriverRunCount(c.hidCount, c.monitors), c.runs) << c.hidCount << " " << c.monitors;
+}
+
+TEST(InstallRules, OnlyErrorsAndCompletionReachAnUnattendedWindow) {
+  for (std::uint32_t code = 0; code <= 24; ++code) {
+    bool always = code == 11 || code == 13 || code == 18;
+    EXPECT_TRUE(ShouldSendProgress(code, true, false)) << code;
+    EXPECT_EQ(ShouldSendProgress(code, true, true), always) << code;
+    EXPECT_FALSE(ShouldSendProgress(code, false, false)) << code;
+    EXPECT_FALSE(ShouldSendProgress(code, false, true)) << code;
+  }
+  EXPECT_TRUE(ShouldPause(false));
+  EXPECT_FALSE(ShouldPause(true));
+}
+
+// A small plan-like fixture: files named after their role, driver sets listed head
+// first as the script parser leaves them.
+struct DriverFixture {
+  std::vector<std::unique_ptr<PackageFile>> files;
+
+  PackageFile* File(std::u16string name) {
+    files.push_back(std::make_unique<PackageFile>());
+    files.back()->name = std::move(name);
+    return files.back().get();
+  }
+  DriverSet Set(const char16_t* x86, const char16_t* x64) {
+    DriverSet set;
+    if (x86) set.slots[0] = File(x86);
+    if (x64) set.slots[1] = File(x64);
+    set.slots[2] = File(u"un86.bat");
+    set.slots[3] = File(u"un64.bat");
+    return set;
+  }
+  static std::u16string Names(const std::vector<DriverSet>& sets, bool amd64) {
+    std::u16string out;
+    for (const DriverSet& set : sets) {
+      const PackageFile* f = DriverInstallBatch(set, amd64);
+      out += f ? f->name : u"-";
+      out += u' ';
+    }
+    return out;
+  }
+};
+
+TEST(InstallRules, HidEntriesFirstEachGroupInScriptOrder) {
+  DriverFixture fx;
+  // Script order: a, HID b, c, hid d (x86 only), e whose x64 batch is plain although
+  // its x86 batch is tagged; the list holds them head first.
+  std::vector<DriverSet> sets = {
+      fx.Set(u"hid_e.bat", u"e64.bat"), fx.Set(u"Hid_d.bat", nullptr), fx.Set(u"c86.bat", u"c64.bat"),
+      fx.Set(u"b86.bat", u"HIDb64.bat"), fx.Set(u"a86.bat", u"a64.bat"),
+  };
+  EXPECT_FALSE(IsHidEntry(sets[0]));
+  EXPECT_TRUE(IsHidEntry(sets[1]));
+  OrderDriverSets(sets);
+  EXPECT_EQ(DriverFixture::Names(sets, true), u"HIDb64.bat - a64.bat c64.bat e64.bat ");
+  EXPECT_EQ(DriverFixture::Names(sets, false), u"b86.bat Hid_d.bat a86.bat c86.bat hid_e.bat ");
+  std::vector<DriverSet> none;
+  OrderDriverSets(none);
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(InstallRules, SlotsFollowTheArchitecture) {
+  DriverFixture fx;
+  DriverSet set = fx.Set(u"i86.bat", nullptr);
+  EXPECT_EQ(DriverInstallBatch(set, false)->name, u"i86.bat");
+  EXPECT_EQ(DriverInstallBatch(set, true), nullptr);  // skipped on x64 despite its x86 batch
+  EXPECT_EQ(DriverUninstallBatch(set, false)->name, u"un86.bat");
+  EXPECT_EQ(DriverUninstallBatch(set, true)->name, u"un64.bat");
+}
+
+TEST(InstallRules, LogPathIsBuiltWholeOrNotAtAll) {
+  std::u16string path = u"unchanged";
+  ASSERT_TRUE(BuildInstallLogPath(u"C:\\Program Files (x86)", u"Maker", u"Product", path));
+  EXPECT_EQ(path, u"C:\\Program Files (x86)\\Maker\\Product\\uninstall.log");
+  // 259 characters exactly fit; one more is refused rather than cut.
+  std::u16string target(259 - (1 + 5 + 1 + 7 + 1 + 13), u'x');
+  ASSERT_TRUE(BuildInstallLogPath(target, u"Maker", u"Product", path));
+  EXPECT_EQ(path.size(), kMaxPathChars);
+  path = u"unchanged";
+  EXPECT_FALSE(BuildInstallLogPath(target + u'x', u"Maker", u"Product", path));
+  EXPECT_EQ(path, u"unchanged");
+}
+
+TEST(InstallRules, AutoStartCommandQuotesThePath) {
+  EXPECT_EQ(AutoStartCommand(u"C:\\Program Files\\Maker\\Product\\tool.exe"),
+            u"\"C:\\Program Files\\Maker\\Product\\tool.exe\" -h");
+}
+
+}  // namespace
+}  // namespace touch
