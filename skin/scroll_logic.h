@@ -51,6 +51,7 @@ struct ScrollLogic {
   struct Placement {
     std::size_t line = 0;
     std::int32_t top = 0;  // window y of the line's layout rectangle (the shadow is 1 lower)
+    bool operator==(const Placement&) const = default;
   };
   // The lines one draw puts into the box, in drawing order.
   std::vector<Placement> PlanDraw() const;

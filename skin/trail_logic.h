@@ -58,6 +58,7 @@ struct TrailLogic {
   float angle = 0.0f;
   std::int32_t pathIndex = 0;
   std::array<TrailPoint, kTrailPathPoints> path{};
+  TrailPoint pathEnd{};  // the current path's end point P3, which the path stops short of
   std::vector<GlowGeometry> glows;
 
   // Area (103, 50, 500 x 280), no glows, the newest point in the area's middle,
