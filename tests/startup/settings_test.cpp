@@ -232,5 +232,28 @@ TEST_F(SettingsTest, UnwritableFileKeepsTheSettingsRead) {
   EXPECT_EQ(Read(), "<Unattended Lang=\"Chinese\" ShowPanel=\"Yes\"/>");
 }
 
+#ifdef _WIN32
+// The Windows platform: the default folder is the system's Program Files folder,
+// and the file is opened by its UTF-16 path, so a folder name outside the ANSI
+// code page does not hide the settings.
+TEST_F(SettingsTest, WindowsPlatformReadsAnyFolderName) {
+  const fs::path folder = folder_ / u"\u8bbe\u7f6e \u00fc";
+  fs::create_directories(folder);
+  const fs::path file = folder / "script.ini";
+  std::ofstream(file, std::ios::binary) << "<Unattended Lang=\"Korean\"/>";
+
+  const SettingsPlatform windows = WindowsSettingsPlatform();
+  EXPECT_FALSE(windows.programFiles.empty());
+  SetupSettings settings;
+  ASSERT_TRUE(LoadSettings(file.u16string(), settings));
+  EXPECT_EQ(settings.languageId, 1042u);
+  EXPECT_EQ(settings.path, windows.programFiles);
+
+  std::ifstream in(file, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(written.find("Path=\"" + windows.narrow(windows.programFiles) + "\""), std::string::npos);
+}
+#endif
+
 }  // namespace
 }  // namespace touch
