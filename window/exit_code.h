@@ -24,11 +24,14 @@ class ExitCodeTracker {
   void OnCancel() { cancelRequested_ = true; }
   // An installation worker was started.
   void OnWorkerStarted() { workerStarted_ = true; }
+  // No worker thread could be created: nothing was installed, and it failed.
+  void OnWorkerStartFailed() { startFailed_ = true; }
 
   // runFlag is the plan's run flag when the completion code arrived: the worker
   // clears it on a fatal error, the window on a cancel. An unattended worker
   // reports neither completion (15) nor rollback (14), so the flag tells.
   int Result(bool runFlag) const {
+    if (startFailed_) return kExitFailed;
     if (!workerStarted_) return kExitUserCancelled;
     if (completeSeen_) return kExitInstalled;
     if (errorSeen_) return kExitFailed;
@@ -39,6 +42,7 @@ class ExitCodeTracker {
 
  private:
   bool workerStarted_ = false;
+  bool startFailed_ = false;
   bool errorSeen_ = false;
   bool completeSeen_ = false;
   bool rolledBackSeen_ = false;

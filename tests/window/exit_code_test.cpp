@@ -34,6 +34,9 @@ TEST(ExitCodeTracker, Cases) {
     for (auto code : c.codes) t.OnProgress(code);
     EXPECT_EQ(t.Result(c.runFlag), c.exit) << c.what;
   }
+  ExitCodeTracker noThread;
+  noThread.OnWorkerStartFailed();
+  EXPECT_EQ(noThread.Result(false), 1603);
 }
 
 }  // namespace
