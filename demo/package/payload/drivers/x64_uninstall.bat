@@ -1,0 +1,3 @@
+@echo off
+rem x64_uninstall of the sample driver
+exit /b 0

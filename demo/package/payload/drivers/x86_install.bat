@@ -1,0 +1,3 @@
+@echo off
+rem x86_install of the sample driver
+exit /b 0

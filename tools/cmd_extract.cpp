@@ -1,0 +1,108 @@
+// pkgtool extract PACKAGE DIR: writes the package's tree below DIR/<root name>/,
+// folders included. Packages are untrusted: every name is checked before anything
+// is written, and one that could leave DIR (a ".." or "." component, an absolute
+// path, a drive letter, a slash, an empty component) refuses the whole package.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "package/install_plan.h"
+#include "package/text16.h"
+#include "tools/commands.h"
+#include "tools/package_file.h"
+
+namespace touch {
+namespace {
+
+namespace fs = std::filesystem;
+
+int Error(const std::string& message) {
+  std::fprintf(stderr, "pkgtool extract: %s\n", message.c_str());
+  return 2;
+}
+
+bool SafeComponent(std::u16string_view c) {
+  if (c.empty() || c == u"." || c == u"..") return false;
+  for (char16_t ch : c) {
+    if (ch == u'/' || ch == u':' || ch == u'\\' || ch == 0) return false;
+  }
+  return true;
+}
+
+// Splits a backslash-separated package path into checked components.
+bool SafeRelative(std::u16string_view path, fs::path& out) {
+  fs::path p;
+  for (;;) {
+    auto cut = path.find(u'\\');
+    std::u16string_view c = path.substr(0, cut);
+    if (!SafeComponent(c)) return false;
+    p /= fs::path(ToUtf8(c));
+    if (cut == std::u16string_view::npos) break;
+    path.remove_prefix(cut + 1);
+  }
+  out = std::move(p);
+  return true;
+}
+
+bool CollectDirs(const std::vector<std::unique_ptr<PackageDir>>& dirs, std::vector<fs::path>& out,
+                 std::u16string& bad) {
+  for (const auto& d : dirs) {
+    fs::path p;
+    if (!SafeRelative(d->name, p)) {
+      bad = d->name;
+      return false;
+    }
+    out.push_back(std::move(p));
+    if (!CollectDirs(d->subDirs, out, bad)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunExtractCommand(int argc, char** argv) {
+  if (argc != 3) return Error("usage: pkgtool extract PACKAGE DIR");
+  const std::string package = argv[1];
+  std::string bytes;
+  if (!ReadPackageFile(package, bytes)) return Error(package + ": cannot read");
+  InstallPlan plan;
+  if (!LoadPackage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), plan))
+    return Error(package + ": package rejected");
+  const PackageTree& tree = *plan.tree;
+
+  fs::path root;
+  if (!SafeComponent(tree.rootName) || !SafeRelative(tree.rootName, root))
+    return Error("unsafe root name \"" + ToUtf8(tree.rootName) + "\"");
+  root = fs::path(argv[2]) / root;
+
+  std::vector<fs::path> dirs;
+  std::u16string bad;
+  if (!CollectDirs(tree.rootDirs, dirs, bad)) return Error("unsafe folder name \"" + ToUtf8(bad) + "\"");
+  std::vector<std::pair<fs::path, const PackageFile*>> files;
+  for (const auto& f : tree.allFiles) {
+    fs::path p;
+    if (!SafeComponent(f->name) || !SafeRelative(RelativePathOf(*f), p))
+      return Error("unsafe file name \"" + ToUtf8(RelativePathOf(*f)) + "\"");
+    files.emplace_back(root / p, f.get());
+  }
+
+  std::error_code ec;
+  fs::create_directories(root, ec);
+  if (ec) return Error(root.string() + ": " + ec.message());
+  for (const auto& d : dirs) {
+    fs::create_directories(root / d, ec);
+    if (ec) return Error((root / d).string() + ": " + ec.message());
+  }
+  for (const auto& [path, f] : files) {
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (f->size) out.write(reinterpret_cast<const char*>(f->data.get()), f->size);
+    out.close();
+    if (!out) return Error(path.string() + ": cannot write");
+  }
+  return 0;
+}
+
+}  // namespace touch

@@ -1,0 +1,236 @@
+// Reader of the package manifest (syntax in manifest.h).
+#include "tools/manifest.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "package/text16.h"
+
+namespace touch {
+namespace {
+
+enum class Args { Name, Path, PathText, Service, Drivers, License };
+
+struct DirectiveKind {
+  std::string_view name;
+  std::uint8_t key;
+  Args args;
+};
+
+constexpr DirectiveKind kKinds[] = {
+    {"CompanyFolder", kCompanyFolder, Args::Name},
+    {"MainApplication", kMainApplication, Args::Path},
+    {"Uninstaller", kUninstaller, Args::Path},
+    {"StartMenuShortcut", kStartMenuShortcut, Args::PathText},
+    {"DesktopMenuEntry", kDesktopMenuEntry, Args::PathText},
+    {"SystemFile", kSystemFile, Args::Path},
+    {"DesktopShortcut", kDesktopShortcut, Args::PathText},
+    {"Service", kService, Args::Service},
+    {"DriverSet", kDriverSet, Args::Drivers},
+    {"LicenseText", kLicenseText, Args::License},
+    {"AutoStart", kAutoStart, Args::Path},
+    {"LaunchAfterInstall", kLaunchAfterInstall, Args::Path},
+    {"MainService", kMainService, Args::Path},
+    {"ProductFolder", kProductFolder, Args::Name},
+};
+
+constexpr std::string_view kSlots[] = {"x86_install", "x64_install", "x86_uninstall", "x64_uninstall"};
+constexpr std::string_view kLanguages[] = {"Chinese", "English", "Italian", "German", "Korean"};
+
+// Splits a line into arguments; false on an unterminated quote.
+bool Split(std::string_view line, std::vector<std::string>& out) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i == line.size()) break;
+    std::string token;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+      if (line[i] != '"') {
+        token.push_back(line[i++]);
+        continue;
+      }
+      ++i;
+      for (;;) {
+        if (i == line.size()) return false;
+        if (line[i] == '"') {
+          if (i + 1 < line.size() && line[i + 1] == '"') {
+            token.push_back('"');
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        token.push_back(line[i++]);
+      }
+    }
+    out.push_back(std::move(token));
+  }
+  return true;
+}
+
+class Reader {
+ public:
+  Reader(Manifest& m, std::string& error) : m_(m), error_(error) {}
+
+  bool Line(int number, std::string_view text) {
+    line_ = number;
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    std::u16string check;
+    if (!FromUtf8(text, check)) return Fail("text is not UTF-8");
+    std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos || text[first] == '#') return true;
+    std::vector<std::string> args;
+    if (!Split(text, args)) return Fail("unterminated quote");
+    std::string name = args[0];
+    args.erase(args.begin());
+    if (name == "Root") {
+      if (!m_.root.empty()) return Fail("Root given twice");
+      if (args.size() != 1) return Fail("Root takes one name");
+      return Text(args[0], m_.root) && (!m_.root.empty() || Fail("empty root name"));
+    }
+    if (name == "Payload") {
+      if (!m_.payload.empty()) return Fail("Payload given twice");
+      if (args.size() != 1 || args[0].empty()) return Fail("Payload takes one folder");
+      std::filesystem::path base = std::filesystem::path(m_.file).parent_path();
+      m_.payload = (base / args[0]).string();
+      return true;
+    }
+    for (const auto& kind : kKinds) {
+      if (kind.name == name) return Directive(kind, args);
+    }
+    return Fail("unknown directive " + name);
+  }
+
+  bool Finish() {
+    line_ = 0;
+    if (m_.root.empty()) return Fail("no Root line");
+    if (m_.payload.empty()) return Fail("no Payload line");
+    return true;
+  }
+
+  bool Fail(const std::string& message) {
+    error_ = m_.file + (line_ ? ":" + std::to_string(line_) : std::string()) + ": " + message;
+    return false;
+  }
+
+ private:
+  // Converts an argument; names, paths and texts are at most 259 characters.
+  bool Text(const std::string& arg, std::u16string& out, bool limited = true) {
+    if (!FromUtf8(arg, out)) return Fail("text is not UTF-8");
+    if (limited && !FitsPath(out)) return Fail("\"" + arg.substr(0, 40) + "...\" is longer than 259 characters");
+    return true;
+  }
+
+  bool Directive(const DirectiveKind& kind, const std::vector<std::string>& args) {
+    ManifestDirective d;
+    d.line = line_;
+    d.key = kind.key;
+    const std::string usage = std::string(kind.name) + ": wrong arguments";
+    auto path = [&](const std::string& arg) {
+      std::u16string p;
+      if (!Text(arg, p)) return false;
+      d.paths.push_back(std::move(p));
+      return true;
+    };
+    switch (kind.args) {
+      case Args::Name:
+        if (args.size() != 1) return Fail(usage + ", expected NAME");
+        if (!Text(args[0], d.text)) return false;
+        d.hasText = true;
+        break;
+      case Args::Path:
+        if (args.size() != 1) return Fail(usage + ", expected PATH");
+        if (!path(args[0])) return false;
+        break;
+      case Args::PathText:
+        if (args.size() != 2) return Fail(usage + ", expected PATH TEXT");
+        if (!path(args[0]) || !Text(args[1], d.text)) return false;
+        d.hasText = true;
+        break;
+      case Args::Service:
+        if (args.empty() || args.size() > 2) return Fail(usage + ", expected PATH [DESCRIPTION]");
+        if (!path(args[0])) return false;
+        if (args.size() == 2) {
+          if (!Text(args[1], d.text, false)) return false;
+          d.hasText = true;
+        }
+        break;
+      case Args::Drivers:
+        if (args.empty()) return Fail(usage + ", expected SLOT=PATH ...");
+        for (const auto& a : args) {
+          auto eq = a.find('=');
+          std::string slot = a.substr(0, eq);
+          std::uint8_t index = 0;
+          while (index < 4 && kSlots[index] != slot) ++index;
+          if (eq == std::string::npos || index == 4)
+            return Fail(usage + ", \"" + a + "\" is not SLOT=PATH with a slot of x86_install, "
+                                              "x64_install, x86_uninstall, x64_uninstall");
+          if (!path(a.substr(eq + 1))) return false;
+          d.drivers.push_back({index, d.paths.back()});
+        }
+        break;
+      case Args::License: {
+        if (args.size() != 2) return Fail(usage + ", expected LANGUAGE PATH");
+        std::uint8_t code = 0;
+        while (code < 5 && kLanguages[code] != args[0]) ++code;
+        if (code == 5) return Fail("unknown language " + args[0] + " (Chinese English Italian German Korean)");
+        d.code = code;
+        if (!path(args[1])) return false;
+        break;
+      }
+    }
+    m_.directives.push_back(std::move(d));
+    return true;
+  }
+
+  Manifest& m_;
+  std::string& error_;
+  int line_ = 0;
+};
+
+}  // namespace
+
+bool ReadManifest(const std::string& path, Manifest& out, std::string& error) {
+  out = Manifest();
+  out.file = path;
+  Reader reader(out, error);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return reader.Fail("cannot read the manifest");
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    if (!reader.Line(++number, line)) return false;
+  }
+  return reader.Finish();
+}
+
+void WriteDirective(const ManifestDirective& d, ScriptWriter& script) {
+  switch (d.key) {
+    case kCompanyFolder:
+    case kProductFolder:
+      script.Directive(d.key, {d.text});
+      break;
+    case kStartMenuShortcut:
+    case kDesktopMenuEntry:
+    case kDesktopShortcut:
+      script.Directive(d.key, {d.paths[0], d.text});
+      break;
+    case kService:
+      script.Service(d.paths[0], d.hasText ? std::optional<std::u16string>(d.text) : std::nullopt);
+      break;
+    case kDriverSet:
+      script.DriverSet(d.drivers);
+      break;
+    case kLicenseText:
+      script.LicenseText(d.code, d.paths[0]);
+      break;
+    default:
+      script.Directive(d.key, {d.paths[0]});
+      break;
+  }
+}
+
+}  // namespace touch
