@@ -1,0 +1,742 @@
+// Whole installations under Wine, each in a prefix of its own: a fresh install, an
+// upgrade over an installation elsewhere, a locked file and a service that cannot
+// be created (both rolled back to the machine as it was), a cancel during the
+// driver phase, and unattended runs. A host window on a thread of its own records
+// every progress message the worker sends and answers the error codes itself
+// instead of showing a box. CTest runs each suite as a program of its own.
+#include "engine/install_worker.h"
+
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/win_handles.h"
+#include "package/package_tree.h"
+#include "package/package_writer.h"
+#include "package/text16.h"
+#include "removal/install_log.h"
+
+namespace touch {
+namespace {
+
+struct Message {
+  std::uint32_t code;
+  std::u16string text;
+  bool operator==(const Message&) const = default;
+};
+
+std::string Show(const std::vector<Message>& messages) {
+  std::string out;
+  for (const Message& m : messages) out += std::to_string(m.code) + " " + ToUtf8(m.text) + "\n";
+  return out;
+}
+
+// A message-only window on a thread pumping messages, standing in for the wizard.
+// React runs on that thread for every message, as the window's handler would.
+class TestHost {
+ public:
+  std::function<void(const Message&, InstallPlan&)> react;
+
+  explicit TestHost(InstallPlan& plan) : plan_(plan) {
+    done_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    ready_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    thread_.reset(CreateThread(nullptr, 0, HostThread, this, 0, nullptr));
+    WaitForSingleObject(ready_.get(), 10000);
+  }
+  ~TestHost() {
+    if (window_) PostMessageW(window_, WM_CLOSE, 0, 0);
+    WaitForSingleObject(thread_.get(), 10000);
+  }
+  HWND window() const { return window_; }
+
+  // Runs one installation and waits for the worker thread to end.
+  bool Install(const WorkerParams& base) {
+    WorkerParams params = base;
+    params.window = window_;
+    started_ = GetTickCount();
+    if (!StartInstallWorker(plan_, params)) return false;
+    HANDLE worker = static_cast<Win32WorkerThread*>(plan_.workerThread.get())->get();
+    bool ended = WaitForSingleObject(worker, 240000) == WAIT_OBJECT_0;
+    elapsedMs_ = GetTickCount() - started_;
+    return ended && WaitForSingleObject(done_.get(), 0) == WAIT_OBJECT_0;
+  }
+  DWORD elapsedMs() const { return elapsedMs_; }
+
+  std::vector<Message> messages() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return messages_;
+  }
+  std::vector<std::uint32_t> codes() {
+    std::vector<std::uint32_t> out;
+    for (const Message& m : messages()) out.push_back(m.code);
+    return out;
+  }
+  void Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    messages_.clear();
+    ResetEvent(done_.get());
+  }
+
+ private:
+  static DWORD WINAPI HostThread(void* self) {
+    auto* host = static_cast<TestHost*>(self);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"T2InstallTestHost";
+    RegisterClassW(&wc);
+    host->window_ = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    wc.hInstance, nullptr);
+    SetWindowLongPtrW(host->window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(host));
+    SetEvent(host->ready_.get());
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    return 0;
+  }
+
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* host = reinterpret_cast<TestHost*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_COPYDATA && host) {
+      const auto* record = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      Message m{static_cast<std::uint32_t>(record->dwData), {}};
+      if (record->cbData >= 2 && record->lpData) {
+        const auto* text = static_cast<const char16_t*>(record->lpData);
+        std::size_t units = record->cbData / 2;
+        EXPECT_EQ(text[units - 1], u'\0') << "code " << m.code;
+        m.text.assign(text, std::find(text, text + units, u'\0'));
+      }
+      {
+        std::lock_guard<std::mutex> lock(host->mutex_);
+        host->messages_.push_back(m);
+      }
+      if (host->react) host->react(m, host->plan_);
+      if (m.code == 18) SetEvent(host->done_.get());
+      return 0;
+    }
+    if (message == WM_CLOSE) {
+      DestroyWindow(window);
+      return 0;
+    }
+    if (message == WM_DESTROY) {
+      PostQuitMessage(0);
+      return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  InstallPlan& plan_;
+  HWND window_ = nullptr;
+  UniqueHandleNull done_, ready_, thread_;
+  std::mutex mutex_;
+  std::vector<Message> messages_;
+  DWORD started_ = 0;
+  DWORD elapsedMs_ = 0;
+};
+
+// ---- The machine: folders, files, registry ----
+
+std::u16string Folder(int csidl) {
+  wchar_t buffer[MAX_PATH] = {};
+  EXPECT_TRUE(SHGetSpecialFolderPathW(nullptr, buffer, csidl, TRUE)) << csidl;
+  return U(buffer);
+}
+
+std::u16string ModuleFolder() {
+  wchar_t buffer[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+  std::u16string path = U(buffer);
+  return path.substr(0, path.rfind(u'\\'));
+}
+
+bool ReadFileBytes(const std::u16string& path, std::string& out) {
+  UniqueFile file(CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr));
+  if (!file) return false;
+  DWORD size = GetFileSize(file.get(), nullptr);
+  out.assign(size, '\0');
+  DWORD read = 0;
+  return size == 0 || (ReadFile(file.get(), out.data(), size, &read, nullptr) && read == size);
+}
+
+bool Exists(const std::u16string& path) { return GetFileAttributesW(W(path)) != INVALID_FILE_ATTRIBUTES; }
+
+// Lines of a text file, without their line ends.
+std::vector<std::string> Lines(const std::u16string& path) {
+  std::string bytes;
+  std::vector<std::string> lines;
+  if (!ReadFileBytes(path, bytes)) return lines;
+  std::string line;
+  for (char c : bytes) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else if (c != '\r') {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+void ListFiles(const std::u16string& folder, std::set<std::u16string>& out) {
+  WIN32_FIND_DATAW data;
+  UniqueFind find(FindFirstFileW(W(folder + u"\\*"), &data));
+  if (!find) return;
+  do {
+    std::u16string name = U(data.cFileName);
+    if (name == u"." || name == u"..") continue;
+    std::u16string path = folder + u"\\" + name;
+    bool dir = data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+    out.insert(path + (dir ? u"\\" : u""));
+    if (dir) ListFiles(path, out);
+  } while (FindNextFileW(find.get(), &data));
+}
+
+std::u16string Hex(const BYTE* data, DWORD size) {
+  static const char16_t kDigits[] = u"0123456789abcdef";
+  std::u16string out;
+  for (DWORD i = 0; i < size; ++i) {
+    out += kDigits[data[i] >> 4];
+    out += kDigits[data[i] & 15];
+  }
+  return out;
+}
+
+void DumpKey(HKEY root, const std::u16string& path, std::set<std::u16string>& out) {
+  UniqueKey key;
+  if (RegOpenKeyExW(root, W(path), 0, KEY_READ, key.put()) != ERROR_SUCCESS) return;
+  out.insert(path + u"\\");
+  for (DWORD i = 0;; ++i) {
+    wchar_t name[16384];
+    DWORD nameLength = 16384;
+    std::vector<BYTE> data(65536);
+    DWORD size = static_cast<DWORD>(data.size());
+    DWORD type = 0;
+    if (RegEnumValueW(key.get(), i, name, &nameLength, nullptr, &type, data.data(), &size) != ERROR_SUCCESS) break;
+    out.insert(path + u"|" + U(name, nameLength) + u"|" + char16_t(u'0' + type) + u"|" + Hex(data.data(), size));
+  }
+  std::vector<std::u16string> subKeys;
+  for (DWORD i = 0;; ++i) {
+    wchar_t name[256];
+    DWORD nameLength = 256;
+    if (RegEnumKeyExW(key.get(), i, name, &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    subKeys.push_back(U(name, nameLength));
+  }
+  key.reset();
+  for (const std::u16string& sub : subKeys) DumpKey(root, path.empty() ? sub : path + u"\\" + sub, out);
+}
+
+// What an installation can change: its folders and files, and the registry
+// branches it writes to (HKLM\SOFTWARE as this 32-bit program sees it).
+std::set<std::u16string> Snapshot() {
+  std::set<std::u16string> state;
+  for (int csidl : {CSIDL_PROGRAM_FILES, CSIDL_PROGRAMS, CSIDL_DESKTOP, CSIDL_SYSTEM, CSIDL_COMMON_DOCUMENTS})
+    ListFiles(Folder(csidl), state);
+  std::set<std::u16string> keys;
+  DumpKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OrvanelV5", keys);
+  DumpKey(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", keys);
+  DumpKey(HKEY_CURRENT_USER, u"Software\\Microsoft\\Windows\\CurrentVersion\\Run", keys);
+  DumpKey(HKEY_CLASSES_ROOT, u"DesktopBackground", keys);
+  DumpKey(HKEY_LOCAL_MACHINE, u"System\\CurrentControlSet\\Services\\touchsvc", keys);
+  DumpKey(HKEY_LOCAL_MACHINE, u"System\\CurrentControlSet\\Services\\t2blocker", keys);
+  for (const std::u16string& k : keys) state.insert(u"reg:" + k);
+  return state;
+}
+
+std::string Difference(const std::set<std::u16string>& before, const std::set<std::u16string>& after) {
+  std::string out;
+  for (const auto& s : before)
+    if (!after.count(s)) out += "gone: " + ToUtf8(s) + "\n";
+  for (const auto& s : after)
+    if (!before.count(s)) out += "new:  " + ToUtf8(s) + "\n";
+  return out;
+}
+
+bool RegString(HKEY root, const std::u16string& key, const wchar_t* value, std::u16string& out,
+               DWORD expectedType = REG_SZ) {
+  wchar_t buffer[1024] = {};
+  DWORD size = sizeof(buffer) - sizeof(wchar_t);
+  DWORD type = 0;
+  UniqueKey k;
+  if (RegOpenKeyExW(root, W(key), 0, KEY_READ, k.put()) != ERROR_SUCCESS) return false;
+  if (RegQueryValueExW(k.get(), value, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS)
+    return false;
+  if (type != expectedType) return false;
+  // Stored with the terminator: the last unit read is the zero.
+  if (size < 2 || buffer[size / 2 - 1] != L'\0') return false;
+  out = U(buffer);
+  return true;
+}
+
+DWORD ServiceState(const wchar_t* name) {
+  UniqueService manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+  UniqueService service(manager ? OpenServiceW(manager.get(), name, SERVICE_ALL_ACCESS) : nullptr);
+  if (!service) return 0;
+  SERVICE_STATUS_PROCESS status{};
+  DWORD needed = 0;
+  if (!QueryServiceStatusEx(service.get(), SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&status), sizeof(status),
+                            &needed))
+    return 0;
+  return status.dwCurrentState;
+}
+
+// ---- The package under test ----
+
+constexpr char16_t kCompany[] = u"T2 Maker";
+constexpr char16_t kProduct[] = u"Touch Product";
+// The batches note their runs outside the installation, so that the folders can
+// be compared before and after.
+constexpr char16_t kRunsFolder[] = u"C:\\t2runs";
+constexpr char16_t kRunsLog[] = u"C:\\t2runs\\runs.log";
+
+std::string Batch(std::string_view extra = {}) {
+  return "@echo off\r\n" + std::string(extra) + "echo %~n0 %1>>C:\\t2runs\\runs.log\r\nexit /b 0\r\n";
+}
+
+struct PackageOptions {
+  bool drivers = true;
+  bool service = true;
+  bool slowHidInstall = false;  // the HID install batch takes about two seconds
+};
+
+std::string ServiceProgram() {
+  std::string bytes;
+  EXPECT_TRUE(ReadFileBytes(ModuleFolder() + u"\\touchsvc.exe", bytes)) << "touchsvc.exe beside the test";
+  return bytes;
+}
+
+// A product with every kind of entry. Script order of the drivers: serial, then
+// HID, so the worker must reorder them.
+std::string MakePackage(const PackageOptions& options = {}) {
+  PackageSpec spec;
+  spec.root = kProduct;
+  spec.AddFile(u"panel.exe", "panel program bytes");
+  spec.AddFile(u"uninst.exe", "uninstaller bytes");
+  spec.AddFile(u"launch.bat", Batch());
+  spec.AddFile(u"t2sys.dll", "system file bytes");
+  spec.AddFile(u"data\\empty.txt", "");
+  spec.AddFile(u"data\\sub\\config.ini", "[touch]\r\nmode=1\r\n");
+  spec.AddDir(u"data\\unused");
+  ScriptWriter& s = spec.script;
+  s.CompanyFolder(kCompany);
+  s.ProductFolder(kProduct);
+  s.MainApplication(u"panel.exe");
+  s.Uninstaller(u"uninst.exe");
+  s.StartMenuShortcut(u"panel.exe", u"Touch Panel");
+  s.DesktopShortcut(u"panel.exe", u"Touch Panel");
+  s.DesktopMenuEntry(u"panel.exe", u"Touch.Panel");
+  s.SystemFile(u"t2sys.dll");
+  s.AutoStart(u"panel.exe");
+  s.LaunchAfterInstall(u"launch.bat");
+  if (options.service) {
+    spec.AddFile(u"touchsvc.exe", ServiceProgram());
+    s.Service(u"touchsvc.exe", std::u16string(u"Touch screen service"));
+  }
+  if (options.drivers) {
+    for (const char16_t* name : {u"drivers\\serial_in86.bat", u"drivers\\serial_in64.bat", u"drivers\\serial_un86.bat",
+                                 u"drivers\\serial_un64.bat", u"drivers\\hid_in86.bat", u"drivers\\hid_un86.bat",
+                                 u"drivers\\hid_un64.bat"})
+      spec.AddFile(name, Batch());
+    spec.AddFile(u"drivers\\HID_in64.bat",
+                 Batch(options.slowHidInstall ? "ping -n 3 127.0.0.1 >nul\r\n" : ""));
+    s.DriverSet({{kX86Install, u"drivers\\serial_in86.bat"},
+                 {kX64Install, u"drivers\\serial_in64.bat"},
+                 {kX86Uninstall, u"drivers\\serial_un86.bat"},
+                 {kX64Uninstall, u"drivers\\serial_un64.bat"}});
+    s.DriverSet({{kX86Install, u"drivers\\hid_in86.bat"},
+                 {kX64Install, u"drivers\\HID_in64.bat"},
+                 {kX86Uninstall, u"drivers\\hid_un86.bat"},
+                 {kX64Uninstall, u"drivers\\hid_un64.bat"}});
+  }
+  return BuildPackageBytes(spec);
+}
+
+class InstallWorkerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreateDirectoryW(W(std::u16string(kRunsFolder)), nullptr);
+    DeleteFileW(W(std::u16string(kRunsLog)));
+    target_ = Folder(CSIDL_PROGRAM_FILES);
+  }
+
+  void Load(const std::string& package) {
+    ASSERT_TRUE(LoadPackage(reinterpret_cast<const std::uint8_t*>(package.data()), package.size(), plan_));
+    ASSERT_TRUE(plan_.tree);
+  }
+
+  WorkerParams Params(bool unattended = false) {
+    WorkerParams params;
+    params.targetFolder = target_;
+    params.unattended = unattended;
+    params.showPanel = false;
+    params.hidCount = 0;
+    params.languageId = 1031;
+    return params;
+  }
+
+  std::u16string InstallFolder(const std::u16string& target) const {
+    return target + u"\\" + kCompany + u"\\" + kProduct;
+  }
+  std::u16string Installed(std::u16string_view relative) const {
+    return InstallFolder(target_) + u"\\" + std::u16string(relative);
+  }
+  // Installed paths in the worker's order: the tree's all-files list.
+  std::vector<std::u16string> InstalledFiles() const {
+    std::vector<std::u16string> out;
+    for (const auto& f : plan_.tree->allFiles)
+      out.push_back(Installed(f->directory ? f->directory->name + u"\\" + f->name : f->name));
+    return out;
+  }
+
+  InstallPlan plan_;
+  std::u16string target_;
+};
+
+std::vector<Message> OnlyCodes(const std::vector<Message>& messages, std::initializer_list<std::uint32_t> codes) {
+  std::vector<Message> out;
+  for (const Message& m : messages)
+    if (std::find(codes.begin(), codes.end(), m.code) != codes.end()) out.push_back(m);
+  return out;
+}
+
+// ---- Fresh install ----
+
+TEST_F(InstallWorkerTest, FreshInstall) {
+  Load(MakePackage());
+  std::set<std::u16string> before = Snapshot();
+  TestHost host(plan_);
+  ASSERT_TRUE(host.Install(Params()));
+
+  const std::u16string folder = InstallFolder(target_);
+  const std::u16string panel = Installed(u"panel.exe");
+  const std::u16string service = Installed(u"touchsvc.exe");
+
+  // Every package file, with its contents.
+  for (const auto& f : plan_.tree->allFiles) {
+    std::u16string path = Installed(f->directory ? f->directory->name + u"\\" + f->name : f->name);
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(path, bytes)) << ToUtf8(path);
+    EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(f->data.get()), f->size)) << ToUtf8(path);
+  }
+  EXPECT_TRUE(Exists(folder + u"\\data\\unused"));
+
+  // The product key.
+  const std::u16string product = u"SOFTWARE\\OrvanelV5";
+  std::u16string value;
+  EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, product, L"Company", value) && value == kCompany);
+  EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, product, L"MainAppPath", value) && value == panel);
+  EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, product, L"MainServiceName", value) && value == u"touchsvc");
+  EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, product, L"MainServicePath", value) && value == service);
+  EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, product, L"MainServiceDescription", value) &&
+              value == u"Touch screen service");
+  {
+    UniqueKey key;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, W(product), 0, KEY_READ, key.put()), ERROR_SUCCESS);
+    DWORD language = 0, size = sizeof(language), type = 0;
+    EXPECT_EQ(RegQueryValueExW(key.get(), L"LanguageID", nullptr, &type, reinterpret_cast<BYTE*>(&language), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(language, 1031u);
+  }
+
+  // Add/Remove Programs, autostart, desktop menu.
+  const std::u16string uninstall = std::u16string(u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + kProduct;
+  EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, uninstall, L"DisplayIcon", value) && value == Installed(u"uninst.exe"));
+  EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, uninstall, L"DisplayName", value) && value == kProduct);
+  EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, uninstall, L"Publisher", value) && value == kCompany);
+  EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, uninstall, L"UninstallString", value) &&
+              value == u"\"" + Installed(u"uninst.exe") + u"\"");
+  const std::u16string command = u"\"" + panel + u"\" -h";
+  EXPECT_TRUE(RegString(HKEY_CURRENT_USER, u"Software\\Microsoft\\Windows\\CurrentVersion\\Run", L"panel", value) &&
+              value == command);
+  EXPECT_TRUE(RegString(HKEY_CLASSES_ROOT, u"DesktopBackground\\Shell\\Touch.Panel", L"Icon", value) && value == panel);
+  EXPECT_TRUE(RegString(HKEY_CLASSES_ROOT, u"DesktopBackground\\Shell\\Touch.Panel", L"Position", value) &&
+              value == u"Bottom");
+  EXPECT_TRUE(RegString(HKEY_CLASSES_ROOT, u"DesktopBackground\\Shell\\Touch.Panel\\command", nullptr, value) &&
+              value == u"\"" + panel + u"\"");
+
+  // System folder and shortcuts.
+  const std::u16string systemFile = Folder(CSIDL_SYSTEM) + u"\\t2sys.dll";
+  std::string bytes;
+  EXPECT_TRUE(ReadFileBytes(systemFile, bytes) && bytes == "system file bytes");
+  const std::u16string menuFolder = Folder(CSIDL_PROGRAMS) + u"\\" + kCompany;
+  const std::u16string productMenu = menuFolder + u"\\" + kProduct;
+  const std::u16string menuLink = productMenu + u"\\Touch Panel";
+  const std::u16string desktopLink = Folder(CSIDL_DESKTOP) + u"\\Touch Panel";
+  EXPECT_TRUE(Exists(menuLink + u".lnk"));
+  EXPECT_TRUE(Exists(desktopLink + u".lnk"));
+
+  // The service: created with the quoted path, and running.
+  EXPECT_EQ(ServiceState(L"touchsvc"), static_cast<DWORD>(SERVICE_RUNNING));
+  EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, u"System\\CurrentControlSet\\Services\\touchsvc", L"ImagePath", value,
+                        REG_EXPAND_SZ) ||
+              RegString(HKEY_LOCAL_MACHINE, u"System\\CurrentControlSet\\Services\\touchsvc", L"ImagePath", value));
+  EXPECT_EQ(value, u"\"" + service + u"\"");
+
+  // Drivers on this 64-bit prefix: x64 slots, HID first and once per monitor, each
+  // entry's uninstall batch before its install batch; then the program launched
+  // with "-h" because the panel is not to be shown.
+  int monitors = GetSystemMetrics(SM_CMONITORS);
+  ASSERT_GE(monitors, 1);
+  std::vector<std::string> runs = {"hid_un64 "};
+  for (int i = 0; i < monitors; ++i) runs.push_back("HID_in64 ");
+  runs.insert(runs.end(), {"serial_un64 ", "serial_in64 ", "launch -h"});
+  for (int i = 0; i < 50 && Lines(kRunsLog).size() < runs.size(); ++i) Sleep(100);  // the launch is not awaited
+  EXPECT_EQ(Lines(kRunsLog), runs);
+
+  // The message sequence.
+  std::vector<Message> expected;
+  for (const std::u16string& path : InstalledFiles()) expected.push_back({0, path});
+  expected.push_back({3, Installed(u"drivers\\HID_in64.bat")});
+  expected.push_back({3, Installed(u"drivers\\serial_in64.bat")});
+  expected.push_back({4, service});
+  expected.push_back({16, u"touchsvc"});
+  expected.push_back({15, u""});
+  expected.push_back({18, u""});
+  EXPECT_EQ(host.messages(), expected) << Show(host.messages());
+
+  // uninstall.log, record by record.
+  const std::u16string logPath = folder + u"\\uninstall.log";
+  InstallLog log;
+  ASSERT_TRUE(ReadInstallLog(log, logPath));
+  EXPECT_EQ(log.baseFolder, target_);
+  EXPECT_EQ(log.companyFolder, kCompany);
+  EXPECT_EQ(log.productFolder, kProduct);
+  std::vector<std::pair<int, std::u16string>> records;
+  for (const LogRecord& r : log.records) {
+    std::u16string text;
+    if (r.type == LogRegistryKey) {
+      std::uint32_t root = 0;
+      ASSERT_TRUE(LogPayloadRegistryKey(r, root, text));
+      EXPECT_EQ(root, 0x80000002u);
+    } else {
+      ASSERT_TRUE(LogPayloadText(r, text)) << int(r.type);
+      EXPECT_EQ(r.payload.size(), 2 * (text.size() + 1));
+    }
+    records.push_back({r.type, text});
+  }
+  std::vector<std::pair<int, std::u16string>> expectedRecords;
+  for (const std::u16string& path : InstalledFiles()) expectedRecords.push_back({LogFile, path});
+  expectedRecords.push_back({LogRegistryKey, u"SOFTWARE\\OrvanelV5"});
+  expectedRecords.push_back({LogDriverUninstall, Installed(u"drivers\\hid_un64.bat")});
+  expectedRecords.push_back({LogDriverUninstall, Installed(u"drivers\\serial_un64.bat")});
+  expectedRecords.push_back({LogService, service});
+  expectedRecords.push_back({LogFolder, menuFolder});
+  expectedRecords.push_back({LogFolder, productMenu});
+  expectedRecords.push_back({LogStartMenuShortcut, menuLink});
+  expectedRecords.push_back({LogDesktopMenuEntry, u"Touch.Panel"});
+  expectedRecords.push_back({LogSystemFile, systemFile});
+  expectedRecords.push_back({LogDesktopShortcut, desktopLink});
+  expectedRecords.push_back({LogUninstallEntry, kProduct});
+  expectedRecords.push_back({LogAutoStart, command});
+  expectedRecords.push_back({LogServiceStarted, u"touchsvc"});
+  expectedRecords.push_back({LogFile, logPath});
+  EXPECT_EQ(records, expectedRecords);
+
+  // Nothing else changed on the machine: the listed entries are all that is new.
+  std::set<std::u16string> after = Snapshot();
+  for (const auto& s : before) EXPECT_TRUE(after.count(s)) << "gone: " << ToUtf8(s);
+}
+
+// ---- Upgrade over an installation elsewhere ----
+
+TEST_F(InstallWorkerTest, UpgradeRemovesThePreviousInstallationFirst) {
+  const std::u16string firstTarget = u"C:\\t2 first";
+  ASSERT_TRUE(CreateDirectoryW(W(firstTarget), nullptr));
+  TestHost host(plan_);
+  Load(MakePackage({.drivers = true, .service = true}));
+  WorkerParams first = Params(true);
+  first.targetFolder = firstTarget;
+  first.hidCount = 1;
+  ASSERT_TRUE(host.Install(first));
+  ASSERT_TRUE(Exists(InstallFolder(firstTarget) + u"\\uninstall.log"));
+  ASSERT_EQ(ServiceState(L"touchsvc"), static_cast<DWORD>(SERVICE_RUNNING));
+
+  // The same package again, into the program-files folder: the product key leads
+  // to the first installation, which goes before anything new is written.
+  // The first installation's launched batch is not awaited: let it note its run
+  // before the notes start afresh.
+  for (int i = 0; i < 50 && (Lines(kRunsLog).empty() || Lines(kRunsLog).back() != "launch -h"); ++i) Sleep(100);
+  host.Clear();
+  DeleteFileW(W(std::u16string(kRunsLog)));
+  Load(MakePackage());
+  WorkerParams second = Params();
+  second.hidCount = 1;
+  ASSERT_TRUE(host.Install(second));
+  std::vector<Message> messages = host.messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.front(), (Message{23, InstallFolder(firstTarget)})) << Show(messages);
+  EXPECT_EQ(OnlyCodes(messages, {23}).size(), 1u) << Show(messages);
+  EXPECT_EQ(messages.back().code, 18u);
+  EXPECT_EQ(OnlyCodes(messages, {11, 13, 14}).size(), 0u) << Show(messages);
+
+  // The removal ran the first installation's driver uninstall batches (newest
+  // record first) before the new installation's own batches.
+  std::vector<std::string> runs = Lines(kRunsLog);
+  ASSERT_GE(runs.size(), 2u);
+  EXPECT_EQ(runs[0], "serial_un64 ");
+  EXPECT_EQ(runs[1], "hid_un64 ");
+
+  // One installation: the first folder and its company folder are gone, the new
+  // one is complete, with one uninstall entry and a running service.
+  EXPECT_FALSE(Exists(firstTarget + u"\\" + kCompany)) << ToUtf8(firstTarget);
+  EXPECT_TRUE(Exists(InstallFolder(target_) + u"\\uninstall.log"));
+  std::u16string value;
+  EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OrvanelV5", L"MainServicePath", value) &&
+              value == Installed(u"touchsvc.exe"));
+  std::set<std::u16string> entries;
+  DumpKey(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", entries);
+  EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                          [](const std::u16string& s) { return s.find(u"|DisplayName|") != std::u16string::npos &&
+                                                               s.find(u"Uninstall\\Touch Product") != std::u16string::npos; }),
+            1);
+  EXPECT_EQ(ServiceState(L"touchsvc"), static_cast<DWORD>(SERVICE_RUNNING));
+}
+
+// ---- Failures roll back to the machine as it was ----
+
+TEST_F(InstallWorkerTest, LockedFileRollsBackEverything) {
+  Load(MakePackage());
+  // A file of the package, left by something else and held open without sharing.
+  const std::vector<std::u16string> files = InstalledFiles();
+  const std::u16string locked = Installed(u"panel.exe");
+  auto lockedAt = std::find(files.begin(), files.end(), locked);
+  ASSERT_NE(lockedAt, files.end());
+  ASSERT_NE(lockedAt, files.begin()) << "the fixture needs files written before the locked one";
+  CreateDirectoryW(W(target_ + u"\\" + kCompany), nullptr);
+  CreateDirectoryW(W(InstallFolder(target_)), nullptr);
+  UniqueFile holder(CreateFileW(W(locked), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder);
+  std::set<std::u16string> before = Snapshot();
+
+  TestHost host(plan_);
+  ASSERT_TRUE(host.Install(Params()));
+  holder.reset();
+
+  std::vector<Message> messages = host.messages();
+  EXPECT_EQ(OnlyCodes(messages, {11, 13, 14, 18}),
+            (std::vector<Message>{{11, locked}, {14, u""}, {18, u""}}))
+      << Show(messages);
+  // Copy messages up to the locked file, then the deletions in reverse order.
+  std::vector<Message> expected;
+  for (auto it = files.begin(); it != lockedAt + 1; ++it) expected.push_back({0, *it});
+  expected.push_back({11, locked});
+  for (auto it = std::make_reverse_iterator(lockedAt); it != files.rend(); ++it) expected.push_back({1, *it});
+  expected.push_back({14, u""});
+  expected.push_back({18, u""});
+  EXPECT_EQ(messages, expected) << Show(messages);
+
+  EXPECT_FALSE(Exists(InstallFolder(target_) + u"\\uninstall.log"));
+  EXPECT_EQ(Difference(before, Snapshot()), "");
+  EXPECT_TRUE(Lines(kRunsLog).empty());
+}
+
+TEST_F(InstallWorkerTest, ServiceThatCannotBeCreatedRollsBackEverything) {
+  // Another service already uses the display name the product's service needs.
+  {
+    UniqueService manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+    ASSERT_TRUE(manager);
+    UniqueService blocker(CreateServiceW(manager.get(), L"t2blocker", L"touchsvc", SERVICE_ALL_ACCESS,
+                                         SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
+                                         L"C:\\windows\\system32\\t2blocker.exe", nullptr, nullptr, nullptr,
+                                         nullptr, nullptr));
+    ASSERT_TRUE(blocker) << GetLastError();
+  }
+  Load(MakePackage());
+  std::set<std::u16string> before = Snapshot();
+  TestHost host(plan_);
+  ASSERT_TRUE(host.Install(Params()));
+
+  std::vector<Message> messages = host.messages();
+  const std::u16string service = Installed(u"touchsvc.exe");
+  EXPECT_EQ(OnlyCodes(messages, {4, 11, 13, 14, 18}),
+            (std::vector<Message>{{4, service}, {13, service}, {14, u""}, {18, u""}}))
+      << Show(messages);
+  // The drivers installed before are uninstalled by the rollback, newest first.
+  EXPECT_EQ(OnlyCodes(messages, {5}), (std::vector<Message>{{5, Installed(u"drivers\\serial_un64.bat")},
+                                                            {5, Installed(u"drivers\\hid_un64.bat")}}))
+      << Show(messages);
+  std::vector<std::string> runs = Lines(kRunsLog);
+  ASSERT_GE(runs.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(runs.end() - 2, runs.end()),
+            (std::vector<std::string>{"serial_un64 ", "hid_un64 "}));
+  EXPECT_FALSE(Exists(InstallFolder(target_) + u"\\uninstall.log"));
+  EXPECT_EQ(Difference(before, Snapshot()), "");
+}
+
+// ---- Cancel during the driver phase ----
+
+TEST_F(InstallWorkerTest, CancelDuringDriversLetsTheBatchFinishAndRollsBack) {
+  Load(MakePackage({.drivers = true, .service = true, .slowHidInstall = true}));
+  std::set<std::u16string> before = Snapshot();
+  TestHost host(plan_);
+  // The window's cancel: it clears the run flag while the first driver starts.
+  host.react = [](const Message& m, InstallPlan& plan) {
+    if (m.code == 3) plan.runFlag = false;
+  };
+  WorkerParams params = Params();
+  params.hidCount = 2;
+  ASSERT_TRUE(host.Install(params));
+
+  // The HID entry ran to its end (both runs) and was undone; the serial entry,
+  // the service and the shell entries never started.
+  EXPECT_EQ(Lines(kRunsLog), (std::vector<std::string>{"hid_un64 ", "HID_in64 ", "HID_in64 ", "hid_un64 "}));
+  std::vector<Message> messages = host.messages();
+  const std::vector<std::u16string> files = InstalledFiles();
+  std::vector<Message> expected;
+  for (const std::u16string& path : files) expected.push_back({0, path});
+  expected.push_back({3, Installed(u"drivers\\HID_in64.bat")});
+  expected.push_back({5, Installed(u"drivers\\hid_un64.bat")});
+  for (auto it = files.rbegin(); it != files.rend(); ++it) expected.push_back({1, *it});
+  expected.push_back({14, u""});
+  expected.push_back({18, u""});
+  EXPECT_EQ(messages, expected) << Show(messages);
+  EXPECT_EQ(ServiceState(L"touchsvc"), 0u);
+  EXPECT_EQ(Difference(before, Snapshot()), "");
+}
+
+// ---- Unattended ----
+
+TEST_F(InstallWorkerTest, UnattendedSuccessSendsOnlyCompletionAndDoesNotPause) {
+  // No drivers and no service: what is left takes far less than the pause of 3 s
+  // an attended run makes on completion alone.
+  Load(MakePackage({.drivers = false, .service = false}));
+  TestHost host(plan_);
+  ASSERT_TRUE(host.Install(Params(true)));
+  EXPECT_EQ(host.messages(), (std::vector<Message>{{18, u""}})) << Show(host.messages());
+  EXPECT_LT(host.elapsedMs(), 2500u);
+  EXPECT_TRUE(Exists(InstallFolder(target_) + u"\\uninstall.log"));
+  for (int i = 0; i < 50 && Lines(kRunsLog).empty(); ++i) Sleep(100);
+  EXPECT_EQ(Lines(kRunsLog), (std::vector<std::string>{"launch -h"}));
+}
+
+TEST_F(InstallWorkerTest, UnattendedFailureSendsOnlyTheErrorAndCompletion) {
+  Load(MakePackage({.drivers = false, .service = false}));
+  const std::u16string locked = Installed(u"data\\sub\\config.ini");
+  CreateDirectoryW(W(target_ + u"\\" + kCompany), nullptr);
+  CreateDirectoryW(W(InstallFolder(target_)), nullptr);
+  CreateDirectoryW(W(Installed(u"data")), nullptr);
+  // A folder where the file should be: it cannot be created either. What it holds
+  // keeps it, and the folders above it, through the rollback's clean-up.
+  ASSERT_TRUE(CreateDirectoryW(W(Installed(u"data\\sub")), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(W(locked), nullptr));
+  UniqueFile keep(CreateFileW(W(locked + u"\\keep.txt"), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(keep);
+  keep.reset();
+  std::set<std::u16string> before = Snapshot();
+  TestHost host(plan_);
+  ASSERT_TRUE(host.Install(Params(true)));
+  EXPECT_EQ(host.messages(), (std::vector<Message>{{11, locked}, {18, u""}})) << Show(host.messages());
+  EXPECT_EQ(Difference(before, Snapshot()), "");
+}
+
+}  // namespace
+}  // namespace touch
