@@ -14,32 +14,41 @@ void EraseIfDirty(const SkinSurfaces& s, const Widget& w) {
 
 }  // namespace
 
+void InstallerWindow::DrawPageWidgets(WizardPage page, bool full) {
+  const std::uint8_t a = fade.Alpha(page);
+  if (!PageVisible(a)) return;
+  // A full repaint forces every widget, the two pictures that never change
+  // included; an incremental frame draws only what is dirty.
+  switch (page) {
+    case WizardPage::Language:
+      if (full) logoPanel->Draw(a, true);
+      for (ButtonId id : PageButtons(WizardPage::Language)) Button(id)->Draw(a, full);
+      break;
+    case WizardPage::License:
+      licenseTitle->Draw(a, full);
+      pathTitle->Draw(a, full);
+      licenseBox->Draw(a, full);
+      pathLabel->Draw(a, full);
+      browseButton->Draw(a, full);
+      agreeButton->Draw(a, full);
+      disagreeButton->Draw(a, full);
+      break;
+    case WizardPage::Device:
+      if (full) devicePicture->Draw(a, true);
+      waitingBar->Draw(a, full);
+      devicePrompt->Draw(a, full);
+      break;
+    case WizardPage::Installing:
+      touchTrail->Draw(a, full);
+      statusLine->Draw(a, full);
+      break;
+  }
+}
+
 void InstallerWindow::RepaintAll() {
   EraseWholeFrame(surfaces);
   closeButton->Draw(kOpaque, true);
-
-  if (const std::uint8_t a = fade.Alpha(WizardPage::Language); PageVisible(a)) {
-    logoPanel->Draw(a, true);
-    for (ButtonId id : PageButtons(WizardPage::Language)) Button(id)->Draw(a, true);
-  }
-  if (const std::uint8_t a = fade.Alpha(WizardPage::License); PageVisible(a)) {
-    licenseTitle->Draw(a, true);
-    pathTitle->Draw(a, true);
-    licenseBox->Draw(a, true);
-    pathLabel->Draw(a, true);
-    browseButton->Draw(a, true);
-    agreeButton->Draw(a, true);
-    disagreeButton->Draw(a, true);
-  }
-  if (const std::uint8_t a = fade.Alpha(WizardPage::Device); PageVisible(a)) {
-    devicePicture->Draw(a, true);
-    waitingBar->Draw(a, true);
-    devicePrompt->Draw(a, true);
-  }
-  if (const std::uint8_t a = fade.Alpha(WizardPage::Installing); PageVisible(a)) {
-    touchTrail->Draw(a, true);
-    statusLine->Draw(a, true);
-  }
+  for (int i = 0; i < kPageCount; ++i) DrawPageWidgets(static_cast<WizardPage>(i), true);
   PresentFrame();
 }
 
@@ -68,25 +77,7 @@ void InstallerWindow::UpdateFrame() {
   }
 
   closeButton->Draw(kOpaque, false);
-  if (const std::uint8_t a = fade.Alpha(WizardPage::Language); PageVisible(a))
-    for (ButtonId id : PageButtons(WizardPage::Language)) Button(id)->Draw(a, false);
-  if (const std::uint8_t a = fade.Alpha(WizardPage::License); PageVisible(a)) {
-    licenseTitle->Draw(a, false);
-    pathTitle->Draw(a, false);
-    licenseBox->Draw(a, false);
-    pathLabel->Draw(a, false);
-    browseButton->Draw(a, false);
-    agreeButton->Draw(a, false);
-    disagreeButton->Draw(a, false);
-  }
-  if (const std::uint8_t a = fade.Alpha(WizardPage::Device); PageVisible(a)) {
-    waitingBar->Draw(a, false);
-    devicePrompt->Draw(a, false);
-  }
-  if (const std::uint8_t a = fade.Alpha(WizardPage::Installing); PageVisible(a)) {
-    touchTrail->Draw(a, false);
-    statusLine->Draw(a, false);
-  }
+  for (int i = 0; i < kPageCount; ++i) DrawPageWidgets(static_cast<WizardPage>(i), false);
   PresentFrame();
 }
 

@@ -136,6 +136,7 @@ class InstallerWindow final : public WizardActions {
   void OnProgress(const COPYDATASTRUCT* data);
   void OnDeviceChange(WPARAM event, LPARAM record);
   void ReleasePlan();
+  void DrawPageWidgets(WizardPage page, bool full);
 
   ExitCodeTracker exitTracker_;
   int exitCode_ = kExitUserCancelled;

@@ -175,27 +175,37 @@ void InstallerWindow::PostClose() { PostMessageW(hwnd, WM_CLOSE, 0, 0); }
 bool InstallerWindow::AnimateTick() {
   bool changed = StepFades(fade, *this);
 
+  // A dirty widget counts only while its page is on screen at all: widgets of a
+  // hidden page keep their flag until the full repaint that shows the page
+  // draws them, and must not make every tick present an unchanged frame.
+  const bool language = fade.Alpha(WizardPage::Language) > 0;
+  const bool license = fade.Alpha(WizardPage::License) > 0;
+  const bool device = fade.Alpha(WizardPage::Device) > 0;
+  const bool installing = fade.Alpha(WizardPage::Installing) > 0;
+
   if (closeButton->dirty()) changed = true;
-  for (ButtonId id : PageButtons(WizardPage::Language))
-    if (Button(id)->dirty()) changed = true;
+  if (language)
+    for (ButtonId id : PageButtons(WizardPage::Language))
+      if (Button(id)->dirty()) changed = true;
 
   // The flag before the step counts: a scroll step is drawn on the next tick.
   const bool licenseDirty = licenseBox->dirty();
   licenseBox->ScrollStep();
-  if (licenseDirty) changed = true;
+  if (license && licenseDirty) changed = true;
 
-  if (pathLabel->dirty() || browseButton->dirty() || agreeButton->dirty() || disagreeButton->dirty())
+  if (license &&
+      (pathLabel->dirty() || browseButton->dirty() || agreeButton->dirty() || disagreeButton->dirty()))
     changed = true;
 
   if (waitingBar->marquee()) {
     waitingBar->MarqueeStep();
     changed = true;
-  } else if (waitingBar->dirty()) {
+  } else if (device && waitingBar->dirty()) {
     changed = true;
   }
 
-  if (touchTrail->Tick()) changed = true;
-  if (statusLine->dirty()) changed = true;
+  if (touchTrail->Tick() && installing) changed = true;
+  if (installing && statusLine->dirty()) changed = true;
   return changed;
 }
 
