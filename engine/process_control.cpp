@@ -23,9 +23,12 @@ bool RunCommand(const std::u16string& program, const std::u16string* arguments, 
   std::u16string line = QuotedCommand(program, arguments);
   std::vector<wchar_t> buffer(line.begin(), line.end());
   buffer.push_back(L'\0');
-  // The program starts in its own folder; a bare name has none and keeps ours.
-  const std::u16string folder = CutLastComponent(program);
-  const wchar_t* directory = folder.size() < program.size() ? W(folder) : nullptr;
+  // The program starts in its own folder; a bare name has none and keeps ours. A
+  // drive's root keeps its backslash: "C:" alone is that drive's current folder.
+  std::u16string folder = CutLastComponent(program);
+  const bool hasFolder = folder.size() < program.size();
+  if (hasFolder && folder.size() == 2 && folder[1] == u':') folder.push_back(u'\\');
+  const wchar_t* directory = hasFolder ? W(folder) : nullptr;
 
   PROCESS_INFORMATION info{};
   if (!::CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,

@@ -96,6 +96,11 @@ TEST(ProcessControl, BatchFilesAgainstTheirLimits) {
   std::string where;
   ASSERT_TRUE(ReadTextFile(folder + u"\\where.txt", where));
   EXPECT_EQ(where, "C:\\S2 Run Batches\r\n") << "the program starts in its own folder";
+  // At a drive's root the folder is the root itself.
+  ASSERT_TRUE(WriteTextFile(u"C:\\s2root.bat", "@echo off\r\necho %CD%>C:\\s2root.txt\r\n"));
+  EXPECT_TRUE(RunCommand(u"C:\\s2root.bat", nullptr, 20000, SW_HIDE));
+  ASSERT_TRUE(ReadTextFile(u"C:\\s2root.txt", where));
+  EXPECT_EQ(where, "C:\\\r\n");
   EXPECT_FALSE(RunCommand(u"", nullptr, 1000, SW_HIDE));
 }
 
