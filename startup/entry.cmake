@@ -1,0 +1,7 @@
+# setup.exe: the GUI program (-mwindows: no console; -municode: wWinMain entry),
+# with its resources from resources/setup/.
+if(WIN32)
+  add_executable(setup WIN32 ${CMAKE_CURRENT_LIST_DIR}/entry.cpp)
+  target_link_options(setup PRIVATE -municode)
+  target_link_libraries(setup PRIVATE touch_win touch_setup_resources touch_warnings)
+endif()
