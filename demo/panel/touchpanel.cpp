@@ -55,7 +55,9 @@ void Paint(HWND window) {
                                               : L"Touch the centre of each target in turn.";
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, RGB(60, 60, 60));
+  HGDIOBJ oldFont = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
   ::DrawTextW(dc, hint, -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  ::SelectObject(dc, oldFont);
   ::EndPaint(window, &ps);
 }
 
