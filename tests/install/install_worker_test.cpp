@@ -300,6 +300,7 @@ std::string Batch(std::string_view extra = {}) {
 }
 
 struct PackageOptions {
+  std::u16string root = kProduct;  // the package's root folder name
   bool drivers = true;
   bool service = true;
   bool slowHidInstall = false;  // the HID install batch takes about two seconds
@@ -315,7 +316,7 @@ std::string ServiceProgram() {
 // HID, so the worker must reorder them.
 std::string MakePackage(const PackageOptions& options = {}) {
   PackageSpec spec;
-  spec.root = kProduct;
+  spec.root = options.root;
   spec.AddFile(u"panel.exe", "panel program bytes");
   spec.AddFile(u"uninst.exe", "uninstaller bytes");
   spec.AddFile(u"launch.bat", Batch());
@@ -353,6 +354,9 @@ std::string MakePackage(const PackageOptions& options = {}) {
                  {kX64Install, u"drivers\\HID_in64.bat"},
                  {kX86Uninstall, u"drivers\\hid_un86.bat"},
                  {kX64Uninstall, u"drivers\\hid_un64.bat"}});
+    // Nothing to install on x64: skipped without a message, a run or a record.
+    spec.AddFile(u"drivers\\only_in86.bat", Batch());
+    s.DriverSet({{kX86Install, u"drivers\\only_in86.bat"}});
   }
   return BuildPackageBytes(spec);
 }
@@ -599,7 +603,68 @@ TEST_F(InstallWorkerTest, UpgradeRemovesThePreviousInstallationFirst) {
   EXPECT_EQ(ServiceState(L"touchsvc"), static_cast<DWORD>(SERVICE_RUNNING));
 }
 
+// Without a product key the earlier installation is still found by its log in the
+// folder the new one goes to.
+TEST_F(InstallWorkerTest, ReinstallFindsTheLogAtTheNewPlace) {
+  Load(MakePackage({.drivers = false, .service = false}));
+  TestHost host(plan_);
+  ASSERT_TRUE(host.Install(Params(true)));
+  ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\OrvanelV5"), ERROR_SUCCESS);
+  // A file the earlier installation recorded and the new package no longer has.
+  const std::u16string stale = Installed(u"t2sys.dll");
+  ASSERT_TRUE(Exists(stale));
+  host.Clear();
+  PackageSpec spec;
+  spec.root = kProduct;
+  spec.AddFile(u"panel.exe", "new panel");
+  spec.script.CompanyFolder(kCompany);
+  spec.script.ProductFolder(kProduct);
+  Load(BuildPackageBytes(spec));
+  ASSERT_TRUE(host.Install(Params()));
+  EXPECT_EQ(host.messages(), (std::vector<Message>{{23, InstallFolder(target_)},
+                                                   {0, Installed(u"panel.exe")},
+                                                   {15, u""},
+                                                   {18, u""}}))
+      << Show(host.messages());
+  EXPECT_FALSE(Exists(stale));
+  std::string bytes;
+  EXPECT_TRUE(ReadFileBytes(Installed(u"panel.exe"), bytes) && bytes == "new panel");
+}
+
 // ---- Failures roll back to the machine as it was ----
+
+// A file whose installed path would exceed 259 characters fails like a file that
+// cannot be created; nothing is written under a shortened name.
+TEST_F(InstallWorkerTest, OverlongPathFailsWithoutCuttingIt) {
+  PackageSpec spec;
+  spec.root = kProduct;
+  spec.AddFile(u"first.txt", "one");
+  const std::u16string longName = std::u16string(240, u'n') + u".txt";
+  spec.AddFile(longName, "two");
+  spec.AddFile(u"last.txt", "three");
+  spec.script.CompanyFolder(kCompany);
+  spec.script.ProductFolder(kProduct);
+  Load(BuildPackageBytes(spec));
+  std::set<std::u16string> before = Snapshot();
+  const std::u16string overlong = Installed(longName);
+  ASSERT_GT(overlong.size(), kMaxPathChars);
+  TestHost host(plan_);
+  std::set<std::u16string> whileReported;
+  host.react = [&](const Message& m, InstallPlan&) {
+    if (m.code == 11) ListFiles(InstallFolder(target_), whileReported);
+  };
+  ASSERT_TRUE(host.Install(Params(true)));
+  EXPECT_EQ(host.messages(), (std::vector<Message>{{11, overlong}, {18, u""}})) << Show(host.messages());
+  // While the error was shown, only the files before it existed.
+  std::set<std::u16string> written;
+  for (const std::u16string& path : InstalledFiles()) {
+    if (path == overlong) break;
+    written.insert(path);
+  }
+  EXPECT_EQ(whileReported, written);
+  EXPECT_EQ(Difference(before, Snapshot()), "");
+}
+
 
 TEST_F(InstallWorkerTest, LockedFileRollsBackEverything) {
   Load(MakePackage());
@@ -707,12 +772,16 @@ TEST_F(InstallWorkerTest, CancelDuringDriversLetsTheBatchFinishAndRollsBack) {
 TEST_F(InstallWorkerTest, UnattendedSuccessSendsOnlyCompletionAndDoesNotPause) {
   // No drivers and no service: what is left takes far less than the pause of 3 s
   // an attended run makes on completion alone.
-  Load(MakePackage({.drivers = false, .service = false}));
+  // The package's root folder is named differently from the product folder: the
+  // files and their log both go to the product folder.
+  Load(MakePackage({.root = u"PackageRoot", .drivers = false, .service = false}));
   TestHost host(plan_);
   ASSERT_TRUE(host.Install(Params(true)));
   EXPECT_EQ(host.messages(), (std::vector<Message>{{18, u""}})) << Show(host.messages());
   EXPECT_LT(host.elapsedMs(), 2500u);
+  EXPECT_TRUE(Exists(Installed(u"panel.exe")));
   EXPECT_TRUE(Exists(InstallFolder(target_) + u"\\uninstall.log"));
+  EXPECT_FALSE(Exists(target_ + u"\\" + kCompany + u"\\PackageRoot"));
   for (int i = 0; i < 50 && Lines(kRunsLog).empty(); ++i) Sleep(100);
   EXPECT_EQ(Lines(kRunsLog), (std::vector<std::string>{"launch -h"}));
 }
