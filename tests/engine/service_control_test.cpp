@@ -119,7 +119,8 @@ TEST(ServiceControl, StopThatStaysPendingGivesUpAfterTheLimitAndIsDeletedAnyway)
 
   EXPECT_TRUE(DeleteServiceByName(name, kLimit, kPoll));
   // Marked for deletion while its process lives and a handle is open: a service of
-  // that name cannot be created again yet.
+  // that name cannot be created again yet (error 1072). Wine 8 agrees with Windows
+  // in this state; it differs only once the process has gone.
   EXPECT_FALSE(InstallService(name, image, nullptr));
   KillServiceProcess(service.get());
   service.reset();
