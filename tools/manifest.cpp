@@ -89,7 +89,12 @@ class Reader {
     if (name == "Root") {
       if (!m_.root.empty()) return Fail("Root given twice");
       if (args.size() != 1) return Fail("Root takes one name");
-      return Text(args[0], m_.root) && (!m_.root.empty() || Fail("empty root name"));
+      if (!Text(args[0], m_.root)) return false;
+      // The root becomes a folder beside setup.exe: one plain name.
+      if (m_.root.empty() || m_.root == u"." || m_.root == u".." ||
+          m_.root.find_first_of(u"\\/:") != std::u16string::npos)
+        return Fail("Root must be one plain folder name");
+      return true;
     }
     if (name == "Payload") {
       if (!m_.payload.empty()) return Fail("Payload given twice");

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# pkgtool end to end: build from a manifest, list (golden JSON), extract, and the
+# errors of each command.  usage: pkgtool_test.sh PKGTOOL
+set -u
+tool=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fails=0
+fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+
+# --- a payload and a manifest that uses every directive -----------------------
+mkdir -p payload/bin/sub payload/lic payload/emptydir
+printf 'A' > payload/a.exe
+printf 'BB' > payload/bin/b.exe
+printf 'CCC' > payload/bin/sub/c.dll
+: > payload/empty.txt
+printf '\xff\xfeE\x00' > payload/lic/en.txt
+{
+  echo '# every directive once'
+  echo 'Root Pkg'
+  echo ''
+  echo 'Payload payload'
+  echo 'CompanyFolder "Orvanel Co"'
+  printf 'ProductFolder "Touch ""Panel"""\r\n'
+  echo 'MainApplication a.exe'
+  echo 'Uninstaller .\bin\b.exe'
+  echo 'MainService \bin\sub\c.dll'
+  echo 'StartMenuShortcut a.exe "Start A"'
+  echo 'StartMenuShortcut bin\b.exe "Start B"'
+  echo 'DesktopMenuEntry a.exe Menü'
+  echo 'SystemFile empty.txt'
+  echo 'DesktopShortcut bin\b.exe Desk'
+  echo 'Service a.exe'
+  echo 'Service bin\b.exe "the service"'
+  echo 'DriverSet x86_install=a.exe x64_uninstall=bin\sub\c.dll'
+  echo '   # an indented comment'
+  echo 'LicenseText English lic\en.txt'
+  echo 'LicenseText Korean lic\en.txt'
+  echo 'AutoStart a.exe'
+  echo 'LaunchAfterInstall bin\b.exe'
+} > good.manifest
+
+"$tool" build good.manifest -o good.pkg || fail "build of the good manifest"
+"$tool" build good.manifest -o again.pkg && cmp -s good.pkg again.pkg || fail "two builds differ"
+
+expected='{"accepted": true, "script_complete": true, "root": "Pkg", "company": "Orvanel Co", "product": "Touch \"Panel\"", "main_application": "a.exe", "main_service": "bin\\sub\\c.dll", "uninstaller": "bin\\b.exe", "files": [{"path": "bin\\sub\\c.dll", "size": 3, "installed": "C:\\P\\Orvanel Co\\Touch \"Panel\"\\bin\\sub\\c.dll"}, {"path": "bin\\b.exe", "size": 2, "installed": "C:\\P\\Orvanel Co\\Touch \"Panel\"\\bin\\b.exe"}, {"path": "lic\\en.txt", "size": 4, "installed": "C:\\P\\Orvanel Co\\Touch \"Panel\"\\lic\\en.txt"}, {"path": "empty.txt", "size": 0, "installed": "C:\\P\\Orvanel Co\\Touch \"Panel\"\\empty.txt"}, {"path": "a.exe", "size": 1, "installed": "C:\\P\\Orvanel Co\\Touch \"Panel\"\\a.exe"}], "start_menu_shortcuts": [{"path": "bin\\b.exe", "text": "Start B"}, {"path": "a.exe", "text": "Start A"}], "desktop_menu_entries": [{"path": "a.exe", "text": "Menü"}], "desktop_shortcuts": [{"path": "bin\\b.exe", "text": "Desk"}], "system_files": ["empty.txt"], "autostart": ["a.exe"], "launch_after_install": ["bin\\b.exe"], "services": [{"path": "bin\\b.exe", "description": "the service"}, {"path": "a.exe", "description": null}], "driver_sets": [{"x86_install": "a.exe", "x64_install": null, "x86_uninstall": null, "x64_uninstall": "bin\\sub\\c.dll"}], "licenses": [{"code": 4, "path": "lic\\en.txt"}, {"code": 1, "path": "lic\\en.txt"}]}'
+actual=$("$tool" list --json --target 'C:\P' good.pkg)
+rc=$?
+[ "$rc" = 0 ] || fail "list exit $rc"
+[ "$actual" = "$expected" ] || { fail "list --json differs"; echo "  got:      $actual"; echo "  expected: $expected"; }
+# Without --target there is no "installed"; the readable table names every file.
+"$tool" list --json good.pkg | grep -q '"installed"' && fail "installed without --target"
+table=$("$tool" list good.pkg) || fail "list (table)"
+for f in 'bin\sub\c.dll' 'empty.txt' 'Start B' 'the service'; do
+  grep -qF "$f" <<<"$table" || fail "table lacks $f"
+done
+
+# --- extract ---------------------------------------------------------------------
+"$tool" extract good.pkg out || fail "extract"
+diff -r payload out/Pkg >/dev/null || fail "extracted tree differs from the payload"
+
+# A folder named ".." (same length as "zz", patched in place) must not be written.
+mkdir -p evil/zz && printf 'x' > evil/zz/f
+printf 'Root R\nPayload evil\n' > evil.manifest
+"$tool" build evil.manifest -o evil.pkg || fail "build evil"
+python3 - <<'PY'
+b = open("evil.pkg", "rb").read()
+open("evil.pkg", "wb").write(b.replace("zz".encode("utf-16-le"), "..".encode("utf-16-le")))
+PY
+"$tool" extract evil.pkg ext 2>/dev/null
+[ $? = 2 ] || fail "extract of a '..' folder did not fail with 2"
+[ -e f ] || [ -e ext/f ] || [ -e ext/R ] && fail "extract wrote something for an unsafe package"
+
+# --- list exit codes -------------------------------------------------------------
+head -c 20 good.pkg > short.pkg
+out=$("$tool" list --json short.pkg 2>/dev/null)
+[ $? = 2 ] && [ "$out" = '{"accepted": false}' ] || fail "truncated package: exit and output"
+"$tool" list --json missing.pkg >/dev/null 2>&1
+[ $? = 2 ] || fail "unreadable package"
+printf 'Root R\nPayload payload\nCompanyFolder C\nDriverSet x86_uninstall=nope.bat\nProductFolder P\n' > early.manifest
+"$tool" build early.manifest -o early.pkg --allow-missing 2>/dev/null || fail "--allow-missing"
+out=$("$tool" list --json early.pkg)
+[ $? = 1 ] || fail "script stopped early: exit"
+grep -q '"script_complete": false, "root": "R", "company": "C", "product": ""' <<<"$out" || fail "early stop output: $out"
+
+# --- build errors: each names the manifest and line and exits 2 -----------------
+long=$(printf 'n%.0s' $(seq 260))
+check_error() {  # check_error LINE "manifest line" "text of the message"
+  local line=$1 directive=$2 message=$3
+  printf 'Root R\nPayload payload\n%s\n' "$directive" > bad.manifest
+  local err
+  err=$("$tool" build bad.manifest -o bad.pkg 2>&1 >/dev/null)
+  local rc=$?
+  [ "$rc" = 2 ] || fail "[$directive] exit $rc"
+  grep -qF "bad.manifest:$line: " <<<"$err" && grep -qF "$message" <<<"$err" || fail "[$directive] message: $err"
+}
+check_error 3 'Shortcut a.exe' 'unknown directive Shortcut'
+check_error 3 'StartMenuShortcut a.exe' 'StartMenuShortcut: wrong arguments'
+check_error 3 'MainApplication nope.exe' 'nope.exe is not in the payload'
+check_error 3 'MainApplication Bin\b.exe' 'Bin\b.exe is not in the payload'
+check_error 3 "CompanyFolder $long" 'is longer than 259 characters'
+check_error 3 "DesktopShortcut a.exe $long" 'is longer than 259 characters'
+check_error 3 $'CompanyFolder \xff' 'text is not UTF-8'
+check_error 3 'Service a.exe "open' 'unterminated quote'
+check_error 3 'DriverSet x86=a.exe' 'is not SLOT=PATH'
+check_error 3 'LicenseText French a.exe' 'unknown language French'
+check_error 3 'Root S' 'Root given twice'
+check_error 3 'Payload other' 'Payload given twice'
+printf 'Root ..\n' > bad.manifest
+"$tool" build bad.manifest -o bad.pkg 2>&1 | grep -qF 'bad.manifest:1: Root must be one plain folder name' || fail "unsafe root"
+printf 'Payload payload\n' > bad.manifest
+"$tool" build bad.manifest -o bad.pkg 2>&1 | grep -qF 'bad.manifest: no Root line' || fail "missing root"
+# A folder path over 259 characters (file names on the build machine stop at 255).
+hundred=$(printf 'd%.0s' $(seq 100))
+mkdir -p "longp/$hundred/$hundred/$hundred"
+printf 'Root R\nPayload longp\n' > bad.manifest
+"$tool" build bad.manifest -o bad.pkg 2>&1 | grep -qF 'folder path is longer than 259 characters' || fail "long payload folder"
+
+[ "$fails" = 0 ] && echo "pkgtool: all checks passed"
+exit $((fails > 0))
