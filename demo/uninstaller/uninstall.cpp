@@ -21,6 +21,7 @@
 
 #include "engine/path_helpers.h"
 #include "engine/win_handles.h"
+#include "package/folder_ops.h"
 #include "package/text16.h"
 #include "removal/removal_worker.h"
 
@@ -136,6 +137,33 @@ int HandOver(const Options& options) {
   return 0;
 }
 
+bool SameFolder(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
+}
+
+// The removal leaves what the product made at run time and never logged (the
+// driver batches' notes, a panel's saved calibration), and with it the product
+// folder. That folder is taken down whole, but only when it is the one the log
+// names as base\company\product, so a log copied elsewhere never sweeps a
+// foreign folder.
+struct LoggedFolders {
+  std::u16string base, company, product;
+};
+
+void RemoveLeftovers(const std::u16string& folder, const LoggedFolders& logged) {
+  std::u16string company, product;
+  if (logged.company.empty() || logged.product.empty()) return;
+  if (!JoinPath(company, {logged.base, logged.company}) || !JoinPath(product, {company, logged.product}))
+    return;
+  if (!SameFolder(product, folder)) return;
+  DeleteFolderTree(product);
+  // Only an empty company folder goes: other products of the company may live there.
+  RemoveDirectoryW(W(company));
+}
+
 // The temporary copy: wait for the installed copy, remove, schedule own deletion.
 int Remove(const Options& options) {
   wchar_t* end = nullptr;
@@ -151,9 +179,11 @@ int Remove(const Options& options) {
   if (!JoinPath(logPath, {options.folder, u"uninstall.log"}) || !LoadRemovalLog(job, logPath)) {
     Tell(options, u"The installation log " + logPath + u" could not be read.", MB_OK | MB_ICONERROR);
     rc = 1;
-  } else if (StartRemoval(job)) {
+  } else if (const LoggedFolders logged{job.log->baseFolder, job.log->companyFolder, job.log->productFolder};
+             StartRemoval(job)) {
     WaitForSingleObject(job.thread.get(), INFINITE);
     StopRemoval(job);
+    RemoveLeftovers(options.folder, logged);
     Tell(options, u"The touch screen software has been removed from this computer.", MB_OK | MB_ICONINFORMATION);
   } else {
     StopRemoval(job);

@@ -1,0 +1,195 @@
+// The sample product's uninstaller against a real installation: the install worker
+// installs the sample package (files, drivers, the running service and panel
+// program, shortcuts, menu entry, system file, registry entries), then the
+// installed uninstall.exe removes it, and the machine must hold none of it.
+#include <windows.h>
+#include <shlobj.h>
+#include <tlhelp32.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/install_worker.h"
+#include "engine/service_control.h"
+#include "engine/shell_registry.h"
+#include "engine/win_handles.h"
+#include "package/package_tree.h"
+#include "package/text16.h"
+
+namespace touch {
+namespace {
+
+std::u16string ModuleFolder() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::u16string s = U(path);
+  return s.substr(0, s.rfind(u'\\'));
+}
+
+std::u16string ToU16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+std::u16string Folder(int csidl) {
+  std::u16string out;
+  EXPECT_TRUE(SpecialFolder(csidl, true, out)) << csidl;
+  return out;
+}
+
+bool Exists(const std::u16string& path) { return GetFileAttributesW(W(path)) != INVALID_FILE_ATTRIBUTES; }
+
+bool KeyExists(HKEY root, const std::u16string& subKey) {
+  UniqueKey key;
+  return RegOpenKeyExW(root, W(subKey), 0, KEY_READ, key.put()) == ERROR_SUCCESS;
+}
+
+bool ValueExists(HKEY root, const std::u16string& subKey, const std::u16string& name) {
+  return RegGetValueW(root, W(subKey), W(name), RRF_RT_ANY, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+// Process ids whose executable has this file name.
+std::vector<DWORD> ProcessesNamed(const std::u16string& exe) {
+  std::vector<DWORD> ids;
+  UniqueSnapshot snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  if (!snapshot || !Process32FirstW(snapshot.get(), &entry)) return ids;
+  do {
+    if (lstrcmpiW(entry.szExeFile, W(exe)) == 0) ids.push_back(entry.th32ProcessID);
+  } while (Process32NextW(snapshot.get(), &entry));
+  return ids;
+}
+
+// Runs a program with arguments and waits for it; its exit code, or -1.
+long RunAndWait(const std::u16string& program, const std::u16string& arguments, DWORD* processId = nullptr) {
+  std::u16string command = u"\"" + program + u"\" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(W(program), W(command.data()), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    return -1;
+  UniqueHandleNull process(info.hProcess), thread(info.hThread);
+  if (processId) *processId = info.dwProcessId;
+  if (WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0) return -1;
+  DWORD code = 0;
+  GetExitCodeProcess(process.get(), &code);
+  return static_cast<long>(code);
+}
+
+// The installed uninstaller hands over to a temporary copy and ends at once: wait
+// for that copy to finish the removal.
+void WaitForHandOver(DWORD launcherId) {
+  const std::u16string copy = u"touch-uninstall-" + ToU16(std::to_string(launcherId)) + u".exe";
+  for (DWORD id : ProcessesNamed(copy)) {
+    UniqueHandleNull process(OpenProcess(SYNCHRONIZE, FALSE, id));
+    if (process) {
+      EXPECT_EQ(WaitForSingleObject(process.get(), 300000), WAIT_OBJECT_0);
+    }
+  }
+}
+
+struct Installation {
+  std::u16string company, product, programs, desktop, system;
+};
+
+// Everything the sample package puts on the machine, as paths and keys.
+std::vector<std::u16string> InstalledPaths(const Installation& at) {
+  return {
+      at.product + u"\\uninstall.exe",
+      at.product + u"\\uninstall.log",
+      at.product + u"\\touchpanel.exe",
+      at.product + u"\\touchsvc.exe",
+      at.product + u"\\drivers\\hid_install_x86.bat",
+      at.product + u"\\license\\korean.txt",
+      at.programs + u"\\Orvanel\\Touch Panel\\Touch Panel.lnk",
+      at.programs + u"\\Orvanel\\Touch Panel\\Uninstall Touch Panel.lnk",
+      at.desktop + u"\\Touch Panel.lnk",
+      at.system + u"\\orvtouch.cfg",
+  };
+}
+
+constexpr char16_t kUninstallKey[] = u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Touch Panel";
+constexpr char16_t kRunKey[] = u"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr char16_t kMenuKey[] = u"DesktopBackground\\Shell\\Calibrate Touch Screen";
+
+TEST(UninstallTest, RemovesTheSampleInstallation) {
+  std::ifstream in(ToUtf8(TOUCH_DEMO_PACKAGE), std::ios::binary);
+  ASSERT_TRUE(in) << ToUtf8(TOUCH_DEMO_PACKAGE);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+
+  SetProgramPath(ModuleFolder() + u"\\setup.exe");
+  InstallPlan plan;
+  ASSERT_TRUE(LoadPackage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), plan));
+  ASSERT_NE(plan.uninstaller, nullptr);
+
+  Installation at;
+  at.company = Folder(CSIDL_PROGRAM_FILES) + u"\\Orvanel";
+  at.product = at.company + u"\\Touch Panel";
+  at.programs = Folder(CSIDL_PROGRAMS);
+  at.desktop = Folder(CSIDL_DESKTOP);
+  at.system = Folder(CSIDL_SYSTEM);
+
+  WorkerParams params;
+  params.targetFolder = Folder(CSIDL_PROGRAM_FILES);
+  params.unattended = true;
+  params.showPanel = false;
+  params.hidCount = 1;
+  ASSERT_TRUE(StartInstallWorker(plan, params));
+  HANDLE worker = static_cast<Win32WorkerThread*>(plan.workerThread.get())->get();
+  ASSERT_EQ(WaitForSingleObject(worker, 300000), WAIT_OBJECT_0);
+
+  for (const std::u16string& path : InstalledPaths(at)) EXPECT_TRUE(Exists(path)) << ToUtf8(path);
+  EXPECT_TRUE(ServiceExists(u"touchsvc"));
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kProductKeyPath));
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+  EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, kRunKey, u"touchpanel"));
+  EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, kMenuKey));
+  EXPECT_FALSE(ProcessesNamed(u"touchpanel.exe").empty()) << "the panel runs after the installation";
+
+  DWORD launcher = 0;
+  EXPECT_EQ(RunAndWait(at.product + u"\\uninstall.exe", u"/quiet", &launcher), 0);
+  WaitForHandOver(launcher);
+
+  for (const std::u16string& path : InstalledPaths(at)) EXPECT_FALSE(Exists(path)) << ToUtf8(path);
+  // Folders too, including what the driver batches noted at run time.
+  EXPECT_FALSE(Exists(at.product));
+  EXPECT_FALSE(Exists(at.company));
+  EXPECT_FALSE(Exists(at.programs + u"\\Orvanel"));
+  EXPECT_FALSE(ServiceExists(u"touchsvc"));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kProductKeyPath));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+  EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, kRunKey, u"touchpanel"));
+  EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kMenuKey));
+  EXPECT_TRUE(ProcessesNamed(u"touchpanel.exe").empty());
+
+  // The temporary copy is left for Windows to delete at the next restart.
+  wchar_t pending[8192] = {};
+  DWORD size = sizeof(pending) - sizeof(wchar_t);
+  ASSERT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Control\\Session Manager",
+                         L"PendingFileRenameOperations", RRF_RT_REG_MULTI_SZ, nullptr, pending, &size),
+            ERROR_SUCCESS);
+  const std::u16string list(reinterpret_cast<const char16_t*>(pending), size / sizeof(wchar_t));
+  EXPECT_NE(list.find(u"touch-uninstall-" + ToU16(std::to_string(launcher)) + u".exe"), std::u16string::npos);
+}
+
+TEST(UninstallTest, WithoutALogNothingIsTouched) {
+  char16_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, W(temp));
+  const std::u16string folder = std::u16string(temp) + u"not-installed";
+  CreateDirectoryW(W(folder), nullptr);
+  const std::u16string copy = folder + u"\\uninstall.exe";
+  const std::u16string bystander = folder + u"\\notes.txt";
+  ASSERT_TRUE(CopyFileW(W(ModuleFolder() + u"\\uninstall.exe"), W(copy), FALSE));
+  std::ofstream(ToUtf8(bystander)) << "kept";
+
+  DWORD launcher = 0;
+  EXPECT_EQ(RunAndWait(copy, u"/quiet", &launcher), 1);
+  EXPECT_TRUE(Exists(copy));
+  EXPECT_TRUE(Exists(bystander));
+  EXPECT_FALSE(Exists(std::u16string(temp) + u"touch-uninstall-" + ToU16(std::to_string(launcher)) + u".exe"));
+}
+
+}  // namespace
+}  // namespace touch
