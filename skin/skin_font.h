@@ -13,6 +13,26 @@ namespace touch {
 // The generic sans-serif family is fetched once and kept for the process.
 UniqueFont MakeSkinFont(float size, int style);
 
+// Measures texts in the regular skin font at one layout width with one font, format
+// and screen graphics object (the license box measures all its lines with one).
+class TextMeasurer {
+ public:
+  TextMeasurer(float size, std::int32_t width);
+  ~TextMeasurer();
+  TextMeasurer(const TextMeasurer&) = delete;
+  TextMeasurer& operator=(const TextMeasurer&) = delete;
+  // Bounds of the whole text wrapped at the width; 0 x 0 when a step fails.
+  void Measure(std::u16string_view text, std::int32_t* outWidth, std::int32_t* outHeight);
+
+ private:
+  UniqueFont font_;
+  UniqueStringFormat format_;
+  HDC screen_ = nullptr;
+  UniqueGraphics graphics_;
+  UniqueRegion region_;
+  std::int32_t width_;
+};
+
 // Measures text in the regular skin font wrapped at width (layout height 32767).
 // Either output may be null; a failure gives 0 x 0.
 void MeasureText(std::u16string_view text, float size, std::int32_t width, std::int32_t* outWidth,

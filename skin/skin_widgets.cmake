@@ -6,3 +6,15 @@ target_sources(touch_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/scroll_logic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panel_logic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/trail_logic.cpp)
+if(WIN32)
+  target_sources(touch_win PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/skin_image.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/skin_font.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/draw_surface.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/skin_button.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_label.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wrapped_text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/scroll_text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/image_panel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/touch_trail.cpp)
+endif()

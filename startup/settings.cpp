@@ -96,7 +96,9 @@ bool ParseSettingsInt(std::string_view text, std::int32_t& out) {
 bool LoadSettings(const std::u16string& filePath, SetupSettings& settings,
                   const SettingsPlatform& platform) {
   settings = SetupSettings{};
-  settings.path = Truncated(platform.programFiles);
+  // A default folder that does not fit the field is left empty rather than cut.
+  if (FitsPath(platform.programFiles)) settings.path = platform.programFiles;
+  if (!platform.openFile || !platform.widen || !platform.narrow) return false;
 
   TiXmlDocument document;
   {

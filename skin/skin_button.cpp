@@ -1,0 +1,82 @@
+// Skin button pictures, caption and drawing.
+#include "skin/skin_button.h"
+
+#include "skin/skin_font.h"
+
+namespace touch {
+
+bool SkinButton::Setup(std::int32_t x, std::int32_t y, std::uint16_t normalImageId) {
+  normal_.reset();
+  hover_.reset();
+  pressed_.reset();
+  caption_.reset();
+  normal_ = LoadSkinImage(normalImageId);
+  if (!normal_) return false;
+  const std::int32_t w = normal_->Width();
+  const std::int32_t h = normal_->Height();
+  logic_.Place(x, y, w, h);
+  fontSize_ = 12.0f;
+  normalColor = SkinColorFromWord(kButtonBlueWord);
+  pressedColor = SkinColorFromWord(kWhiteWord);
+  hoverColor = SkinColorFromWord(kWhiteWord);
+  return true;
+}
+
+bool SkinButton::SetPressedImage(std::uint16_t id) {
+  pressed_ = LoadSkinImage(id);
+  logic_.dirty = true;
+  return pressed_ != nullptr;
+}
+
+bool SkinButton::SetHoverImage(std::uint16_t id) {
+  hover_ = LoadSkinImage(id);
+  logic_.dirty = true;
+  return hover_ != nullptr;
+}
+
+void SkinButton::SetCaption(std::u16string_view text) {
+  caption_ = std::u16string(text);
+  logic_.dirty = true;
+}
+
+void SkinButton::SetFontSize(float size) {
+  fontSize_ = size;
+  logic_.dirty = true;
+}
+
+void SkinButton::Release(std::int32_t x, std::int32_t y) {
+  if (!logic_.Release(x, y) || !onClick_) return;
+  // The action may replace this button's callback; run a copy.
+  const std::function<void()> click = onClick_;
+  click();
+}
+
+void SkinButton::Draw(std::uint8_t alpha, bool force) {
+  if (!logic_.dirty && !force) return;
+  logic_.dirty = false;
+  if (!surfaces_) return;
+  UniqueGraphics graphics = surfaces_->frame.MakeGraphics();
+  if (!graphics) return;
+  UniqueImageAttributes fade = MakeFadeAttributes(FadeFactor(alpha));
+  SkinImage* picture = nullptr;
+  if (logic_.state == ButtonState::Pressed) picture = pressed_.get();
+  if (logic_.state == ButtonState::Hover) picture = hover_.get();
+  if (!picture) picture = normal_.get();
+  const SkinRect r = rect();
+  DrawImageFaded(graphics.get(), picture, fade.get(), r, 0, 0);
+
+  if (!caption_ || caption_->empty()) return;
+  UniqueFont font = MakeSkinFont(fontSize_, 0);
+  UniqueStringFormat format = MakeStringFormat(0, 1, 1);
+  const SkinColor color = logic_.state == ButtonState::Pressed ? pressedColor
+                          : logic_.state == ButtonState::Hover ? hoverColor
+                                                               : normalColor;
+  UniqueBrush shadow = MakeSolidBrush(ShadowArgb(alpha, kCaptionShadow));
+  UniqueBrush brush = MakeSolidBrush(ArgbAtAlpha(color, alpha));
+  const auto fx = static_cast<Gdiplus::REAL>(r.x), fy = static_cast<Gdiplus::REAL>(r.y);
+  const auto fw = static_cast<Gdiplus::REAL>(r.width), fh = static_cast<Gdiplus::REAL>(r.height);
+  DrawShadowedText(graphics.get(), *caption_, font.get(), format.get(), shadow.get(),
+                   Gdiplus::RectF(fx + 1, fy, fw, fh), brush.get(), Gdiplus::RectF(fx, fy - 1, fw, fh));
+}
+
+}  // namespace touch
