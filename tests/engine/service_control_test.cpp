@@ -119,11 +119,17 @@ TEST(ServiceControl, StopThatStaysPendingGivesUpAfterTheLimitAndIsDeletedAnyway)
 
   EXPECT_TRUE(DeleteServiceByName(name, kLimit, kPoll));
   // Marked for deletion while its process lives and a handle is open: a service of
-  // that name cannot be created again yet (error 1072). Wine 8 agrees with Windows
-  // in this state; it differs only once the process has gone.
+  // that name cannot be created again yet (error 1072). Wine 8 was measured to agree
+  // with Windows here, even after the process has gone while a handle stays open.
   EXPECT_FALSE(InstallService(name, image, nullptr));
   KillServiceProcess(service.get());
+  ::Sleep(300);
+  EXPECT_FALSE(InstallService(name, image, nullptr));
+  // With the last handle closed the old service is gone and the name is free.
   service.reset();
+  ::Sleep(300);
+  EXPECT_TRUE(InstallService(name, image, nullptr));
+  EXPECT_TRUE(DeleteServiceByName(name, kLimit, kPoll));
 }
 
 }  // namespace
