@@ -494,8 +494,16 @@ bool StartInstallWorker(InstallPlan& plan, const WorkerParams& params) {
 }
 
 DWORD WINAPI InstallWorker(void* plan) {
-  InstallRun run(*static_cast<InstallPlan*>(plan));
-  run.Execute();
+  auto& installPlan = *static_cast<InstallPlan*>(plan);
+  // Nothing may unwind out of a thread routine. Should memory run out half-way,
+  // the window is still told that the worker has ended, so that it closes.
+  try {
+    InstallRun run(installPlan);
+    run.Execute();
+  } catch (...) {
+    installPlan.runFlag.store(false);
+    SendProgress(static_cast<HWND>(installPlan.workerParams.window), kProgressDone, nullptr);
+  }
   return 0;
 }
 

@@ -414,6 +414,11 @@ std::vector<Message> OnlyCodes(const std::vector<Message>& messages, std::initia
 TEST_F(InstallWorkerTest, FreshInstall) {
   Load(MakePackage());
   std::set<std::u16string> before = Snapshot();
+  // The company's folder in the shared documents goes with a successful install.
+  const std::u16string shared = Folder(CSIDL_COMMON_DOCUMENTS) + u"\\" + kCompany;
+  ASSERT_TRUE(CreateDirectoryW(W(shared), nullptr));
+  ASSERT_TRUE(UniqueFile(CreateFileW(W(shared + u"\\old.txt"), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr)));
   TestHost host(plan_);
   ASSERT_TRUE(host.Install(Params()));
 
@@ -429,6 +434,7 @@ TEST_F(InstallWorkerTest, FreshInstall) {
     EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(f->data.get()), f->size)) << ToUtf8(path);
   }
   EXPECT_TRUE(Exists(folder + u"\\data\\unused"));
+  EXPECT_FALSE(Exists(shared));
 
   // The product key.
   const std::u16string product = u"SOFTWARE\\OrvanelV5";
@@ -631,6 +637,47 @@ TEST_F(InstallWorkerTest, ReinstallFindsTheLogAtTheNewPlace) {
   EXPECT_TRUE(ReadFileBytes(Installed(u"panel.exe"), bytes) && bytes == "new panel");
 }
 
+// A service of the product's name that runs already (here from another folder) is
+// stopped before the files are written, then deleted and created afresh.
+TEST_F(InstallWorkerTest, ExistingServiceIsStoppedAndReplaced) {
+  const std::u16string oldFolder = u"C:\\t2 old service";
+  const std::u16string oldProgram = oldFolder + u"\\touchsvc.exe";
+  ASSERT_TRUE(CreateDirectoryW(W(oldFolder), nullptr));
+  ASSERT_TRUE(CopyFileW(W(ModuleFolder() + u"\\touchsvc.exe"), W(oldProgram), FALSE));
+  {
+    UniqueService manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+    std::u16string command = u"\"" + oldProgram + u"\"";
+    UniqueService old(CreateServiceW(manager.get(), L"touchsvc", L"touchsvc", SERVICE_ALL_ACCESS,
+                                     SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
+                                     W(command), nullptr, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(old) << GetLastError();
+    ASSERT_TRUE(StartServiceW(old.get(), 0, nullptr));
+  }
+  for (int i = 0; i < 50 && ServiceState(L"touchsvc") != SERVICE_RUNNING; ++i) Sleep(100);
+  ASSERT_EQ(ServiceState(L"touchsvc"), static_cast<DWORD>(SERVICE_RUNNING));
+
+  Load(MakePackage({.drivers = false, .service = true}));
+  TestHost host(plan_);
+  // When the first file is reported, the old service has been stopped already.
+  DWORD stateAtFirstFile = 0;
+  host.react = [&](const Message& m, InstallPlan&) {
+    if (m.code == 0 && !stateAtFirstFile) stateAtFirstFile = ServiceState(L"touchsvc");
+  };
+  ASSERT_TRUE(host.Install(Params()));
+  EXPECT_EQ(stateAtFirstFile, static_cast<DWORD>(SERVICE_STOPPED));
+  const std::u16string service = Installed(u"touchsvc.exe");
+  EXPECT_EQ(OnlyCodes(host.messages(), {17, 6, 4, 13, 16}),
+            (std::vector<Message>{{17, u"touchsvc"}, {6, u"touchsvc"}, {4, service}, {16, u"touchsvc"}}))
+      << Show(host.messages());
+  EXPECT_EQ(host.messages().front(), (Message{17, u"touchsvc"}));
+  EXPECT_EQ(ServiceState(L"touchsvc"), static_cast<DWORD>(SERVICE_RUNNING));
+  std::u16string value;
+  EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, u"System\\CurrentControlSet\\Services\\touchsvc", L"ImagePath", value,
+                        REG_EXPAND_SZ) ||
+              RegString(HKEY_LOCAL_MACHINE, u"System\\CurrentControlSet\\Services\\touchsvc", L"ImagePath", value));
+  EXPECT_EQ(value, u"\"" + service + u"\"");
+}
+
 // ---- Failures roll back to the machine as it was ----
 
 // A file whose installed path would exceed 259 characters fails like a file that
@@ -679,6 +726,9 @@ TEST_F(InstallWorkerTest, LockedFileRollsBackEverything) {
   UniqueFile holder(CreateFileW(W(locked), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(holder);
+  // Only a successful installation clears the company's shared documents.
+  const std::u16string shared = Folder(CSIDL_COMMON_DOCUMENTS) + u"\\" + kCompany;
+  ASSERT_TRUE(CreateDirectoryW(W(shared), nullptr));
   std::set<std::u16string> before = Snapshot();
 
   TestHost host(plan_);
