@@ -1,0 +1,367 @@
+// The removal worker against Wine's real file system, registry and service manager:
+// an installation made by hand with the engine's operations, its uninstall.log,
+// and a removal that must leave nothing of it but a file it never recorded.
+#include "removal/removal_worker.h"
+
+#include <gtest/gtest.h>
+
+#include <shlobj.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/path_helpers.h"
+#include "engine/process_control.h"
+#include "engine/service_control.h"
+#include "engine/shell_registry.h"
+#include "package/folder_ops.h"
+#include "package/text16.h"
+
+namespace touch {
+namespace {
+
+std::string Narrow(std::u16string_view s) { return ToUtf8(s); }
+
+// A built program's Linux path as Wine sees it.
+std::u16string WinePathOf(const char* unixPath) {
+  std::u16string out = u"Z:";
+  for (const char* p = unixPath; *p; ++p) out.push_back(*p == '/' ? u'\\' : static_cast<char16_t>(*p));
+  return out;
+}
+
+bool Exists(const std::u16string& path) { return GetFileAttributesW(W(path)) != INVALID_FILE_ATTRIBUTES; }
+
+bool KeyExists(HKEY root, const std::u16string& subKey) {
+  UniqueKey key;
+  return RegOpenKeyExW(root, W(subKey), 0, KEY_READ, key.put()) == ERROR_SUCCESS;
+}
+
+bool RunValueExists(const std::u16string& name) {
+  UniqueKey key;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0, KEY_READ,
+                    key.put()) != ERROR_SUCCESS) {
+    return false;
+  }
+  return RegQueryValueExW(key.get(), W(name), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+void WriteText(const std::u16string& path, const std::string& text) {
+  UniqueFile f(CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(f) << Narrow(path);
+  DWORD done = 0;
+  ASSERT_TRUE(WriteFile(f.get(), text.data(), static_cast<DWORD>(text.size()), &done, nullptr));
+}
+
+std::string ReadText(const std::u16string& path) {
+  UniqueFile f(CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!f) return {};
+  char buf[4096];
+  DWORD got = 0;
+  std::string out;
+  while (ReadFile(f.get(), buf, sizeof buf, &got, nullptr) && got > 0) out.append(buf, got);
+  return out;
+}
+
+std::u16string Folder(int csidl) {
+  std::u16string out;
+  EXPECT_TRUE(SpecialFolder(csidl, true, out)) << csidl;
+  return out;
+}
+
+struct WindowSearch {
+  DWORD pid;
+  bool found;
+};
+BOOL CALLBACK FindProcessWindow(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<WindowSearch*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid == search->pid) search->found = true;
+  return TRUE;
+}
+
+// Starts a program in its own folder and waits until it has a window, so that a
+// close request can reach it. Under a loaded display a GUI program occasionally
+// fails to create its window and ends at once; such a start is tried again.
+UniqueHandleNull StartProgram(const std::u16string& path) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::u16string line = QuotedCommand(path);
+    std::u16string folder = CutLastComponent(path);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, W(line.data()), nullptr, nullptr, FALSE, 0, nullptr, W(folder), &si, &pi)) {
+      return UniqueHandleNull();
+    }
+    CloseHandle(pi.hThread);
+    UniqueHandleNull process(pi.hProcess);
+    for (int i = 0; i < 200; ++i) {
+      WindowSearch search{pi.dwProcessId, false};
+      EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
+      if (search.found) return process;
+      if (WaitForSingleObject(process.get(), 50) == WAIT_OBJECT_0) break;
+    }
+  }
+  return UniqueHandleNull();
+}
+
+bool ServiceRunning(SC_HANDLE service) {
+  SERVICE_STATUS_PROCESS status{};
+  DWORD needed = 0;
+  if (!QueryServiceStatusEx(service, SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&status), sizeof status,
+                            &needed)) {
+    return false;
+  }
+  return status.dwCurrentState != SERVICE_STOPPED;
+}
+
+bool RunRemovalOf(const std::u16string& logPath) {
+  RemovalJob job;
+  if (!LoadRemovalLog(job, logPath) || !StartRemoval(job)) return false;
+  WaitForSingleObject(job.thread.get(), INFINITE);
+  StopRemoval(job);
+  return !job.log && !job.thread;
+}
+
+constexpr char16_t kCompany[] = u"RemovalTestMaker";
+constexpr char16_t kProduct[] = u"RemovalTestProduct";
+
+TEST(RemovalWorker, UndoesAWholeInstallationAndKeepsAForeignFile) {
+  const std::u16string base = Folder(CSIDL_PROGRAM_FILES);
+  const std::u16string companyDir = base + u"\\" + kCompany;
+  const std::u16string install = companyDir + u"\\" + kProduct;
+  ASSERT_TRUE(CreateDirectoryW(W(companyDir), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(W(install), nullptr));
+  for (auto sub : {u"\\svc", u"\\docs", u"\\docs\\empty", u"\\drivers", u"\\data"}) {
+    ASSERT_TRUE(CreateDirectoryW(W(install + sub), nullptr));
+  }
+  InstallLog log{base, kCompany, kProduct, {}, {}};
+  std::vector<std::u16string> files;  // every file the log lists
+
+  // Package files, as the install worker writes and records them.
+  const std::u16string panel = install + u"\\touchpanel.exe";
+  const std::u16string services[] = {install + u"\\svc\\rmtestsvca.exe", install + u"\\svc\\rmtestsvcb.exe"};
+  ASSERT_TRUE(CopyFileW(W(WinePathOf(TOUCH_PANEL_EXE)), W(panel), FALSE));
+  for (const auto& s : services) ASSERT_TRUE(CopyFileW(W(WinePathOf(TOUCH_SERVICE_EXE)), W(s), FALSE));
+  wchar_t temp[MAX_PATH];
+  ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+  const std::u16string marker = U(temp) + u"removal_batch_runs.txt";
+  const std::u16string batch = install + u"\\drivers\\uninstall driver.bat";
+  WriteText(batch, "@echo off\r\necho ran>>\"" + Narrow(marker) + "\"\r\nexit /b 0\r\n");
+  const std::u16string readme = install + u"\\docs\\readme.txt";
+  WriteText(readme, "read me");
+  for (const auto& f : {panel, services[0], services[1], batch, readme}) {
+    AppendLogText(log, LogFile, f);
+    files.push_back(f);
+  }
+  // Not recorded: stays, and so do its folder, the install folder and the company folder.
+  const std::u16string foreign = install + u"\\data\\user settings.ini";
+  WriteText(foreign, "mine");
+
+  InstallPlan plan;
+  RegistryKeyRef key;
+  ASSERT_TRUE(WriteProductKey(plan, key));
+  AppendLogRegistryKey(log, key.root, key.subKey);
+
+  AppendLogText(log, LogDriverUninstall, batch);
+  AppendLogText(log, LogDriverUninstall, u"");  // a driver set without uninstall batch
+
+  for (const auto& s : services) {
+    ASSERT_TRUE(InstallService(BaseNameOf(s), s, nullptr));
+    AppendLogText(log, LogService, s);
+  }
+
+  const std::u16string menuCompany = Folder(CSIDL_PROGRAMS) + u"\\" + kCompany;
+  const std::u16string menuProduct = menuCompany + u"\\" + kProduct;
+  ASSERT_TRUE(CreateDirectoryW(W(menuCompany), nullptr));
+  AppendLogText(log, LogFolder, menuCompany);
+  ASSERT_TRUE(CreateDirectoryW(W(menuProduct), nullptr));
+  AppendLogText(log, LogFolder, menuProduct);
+  const std::u16string menuLink = menuProduct + u"\\Touch Panel";
+  ASSERT_TRUE(CreateShortcut(menuLink, panel));
+  AppendLogText(log, LogStartMenuShortcut, menuLink);
+  files.push_back(menuLink + u".lnk");
+
+  const std::u16string menuText = u"Touch Panel 1.0";
+  ASSERT_TRUE(AddDesktopMenuEntry(panel, menuText));
+  AppendLogText(log, LogDesktopMenuEntry, menuText);
+
+  PackageFile sysFile{u"rmtest_touch.dat", 3, std::make_unique<std::uint8_t[]>(3), nullptr, nullptr};
+  std::u16string sysPath;
+  ASSERT_TRUE(CopyToSystemFolder(FileRef{&sysFile}, sysPath));
+  AppendLogText(log, LogSystemFile, sysPath);
+  files.push_back(sysPath);
+
+  const std::u16string deskLink = Folder(CSIDL_DESKTOP) + u"\\Touch Panel";
+  ASSERT_TRUE(CreateShortcut(deskLink, panel));
+  AppendLogText(log, LogDesktopShortcut, deskLink);
+  files.push_back(deskLink + u".lnk");
+
+  ASSERT_TRUE(WriteUninstallEntry(kProduct, panel, kCompany));
+  AppendLogText(log, LogUninstallEntry, kProduct);
+  const std::u16string command = QuotedCommand(panel) + u" -h";
+  ASSERT_TRUE(SetRunValue(command));
+  AppendLogText(log, LogAutoStart, command);
+
+  for (const auto& s : services) {
+    UniqueService service = OpenServiceByName(BaseNameOf(s));
+    ASSERT_TRUE(service && StartServiceAndWait(service.get())) << Narrow(s);
+    AppendLogText(log, LogServiceStarted, BaseNameOf(s));
+  }
+  const std::u16string logPath = install + u"\\uninstall.log";
+  ASSERT_TRUE(WriteInstallLog(logPath, log));
+  files.push_back(logPath);
+
+  // The running product: its panel program and both services.
+  UniqueHandleNull panelProcess = StartProgram(panel);
+  ASSERT_TRUE(panelProcess) << "the panel needs a display (scripts/test starts Xvfb)";
+  UniqueService watched[2] = {OpenServiceByName(u"rmtestsvca"), OpenServiceByName(u"rmtestsvcb")};
+  for (const auto& w : watched) ASSERT_TRUE(w && ServiceRunning(w.get()));
+  for (const auto& f : files) ASSERT_TRUE(Exists(f)) << Narrow(f);
+
+  // Watch the removal: files first, then what runs, so that a file seen gone
+  // while something still runs proves that a deletion came before a stop.
+  RemovalJob job;
+  ASSERT_TRUE(LoadRemovalLog(job, logPath));
+  ASSERT_TRUE(StartRemoval(job));
+  bool deletedWhileRunning = false;
+  while (WaitForSingleObject(job.thread.get(), 2) == WAIT_TIMEOUT) {
+    bool anyGone = false;
+    for (const auto& f : files) anyGone = anyGone || !Exists(f);
+    bool running = WaitForSingleObject(panelProcess.get(), 0) == WAIT_TIMEOUT;
+    for (const auto& w : watched) running = running || ServiceRunning(w.get());
+    deletedWhileRunning = deletedWhileRunning || (anyGone && running);
+  }
+  StopRemoval(job);
+  EXPECT_FALSE(deletedWhileRunning);
+
+  EXPECT_EQ(WaitForSingleObject(panelProcess.get(), 0), static_cast<DWORD>(WAIT_OBJECT_0));
+  for (auto& w : watched) {
+    EXPECT_FALSE(ServiceRunning(w.get()));
+    w.reset();
+  }
+  for (const auto& f : files) EXPECT_FALSE(Exists(f)) << Narrow(f);
+  EXPECT_EQ(ReadText(marker), "ran\r\n");
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kProductKeyPath));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, std::u16string(u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + kProduct));
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"));
+  EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, u"DesktopBackground\\Shell\\" + menuText));
+  EXPECT_FALSE(RunValueExists(u"touchpanel"));
+  EXPECT_FALSE(Exists(menuCompany));
+  // The system marks a deleted service gone once its last handle is closed.
+  bool servicesGone = false;
+  for (int i = 0; i < 100 && !servicesGone; ++i) {
+    servicesGone = !ServiceExists(u"rmtestsvca") && !ServiceExists(u"rmtestsvcb");
+    if (!servicesGone) Sleep(50);
+  }
+  EXPECT_TRUE(servicesGone);
+
+  // Every emptied folder went; the foreign file keeps its chain of folders.
+  for (auto sub : {u"\\svc", u"\\docs", u"\\drivers"}) EXPECT_FALSE(Exists(install + sub)) << Narrow(sub);
+  EXPECT_EQ(ReadText(foreign), "mine");
+}
+
+TEST(RemovalWorker, CleansFoldersFromTheHeadersOfALogWithoutRecords) {
+  const std::u16string base = Folder(CSIDL_PROGRAM_FILES);
+  const std::u16string company = base + u"\\EmptyLogMaker";
+  const std::u16string product = company + u"\\EmptyLogProduct";
+  for (const auto& d : {company, product, product + u"\\a", product + u"\\a\\b", product + u"\\c"}) {
+    ASSERT_TRUE(CreateDirectoryW(W(d), nullptr));
+  }
+  std::u16string documents;
+  ASSERT_TRUE(SpecialFolder(CSIDL_COMMON_DOCUMENTS, false, documents));
+  const std::u16string shared = documents + u"\\EmptyLogMaker";
+  ASSERT_TRUE(CreateDirectoryW(W(shared), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(W(shared + u"\\sub"), nullptr));
+  WriteText(shared + u"\\sub\\cache.bin", "x");
+
+  const std::u16string logPath = base + u"\\empty.log";
+  InstallLog log{base, u"EmptyLogMaker", u"EmptyLogProduct", {}, {}};
+  ASSERT_TRUE(WriteInstallLog(logPath, log));
+  DWORD start = GetTickCount();
+  ASSERT_TRUE(RunRemovalOf(logPath));
+  EXPECT_GE(GetTickCount() - start, kRemovalEndPauseMs);
+  EXPECT_FALSE(Exists(company));
+  EXPECT_FALSE(Exists(shared));
+  EXPECT_TRUE(Exists(documents));
+  DeleteFileW(W(logPath));
+}
+
+TEST(RemovalWorker, HeaderNamesThatAreNoPlainFolderNameCleanNothing) {
+  // A log whose company name climbs out of the shared documents folder must not
+  // take that folder's parent with it; an empty one must not take the folder itself.
+  std::u16string documents;
+  ASSERT_TRUE(SpecialFolder(CSIDL_COMMON_DOCUMENTS, false, documents));
+  const std::u16string sentinel = documents + u"\\sentinel.txt";
+  WriteText(sentinel, "stay");
+  const std::u16string base = Folder(CSIDL_PROGRAM_FILES);
+  for (const char16_t* company : {u"..", u"", u".", u"a\\..\\.."}) {
+    const std::u16string logPath = base + u"\\odd.log";
+    InstallLog log{base, company, u"..", {}, {}};
+    ASSERT_TRUE(WriteInstallLog(logPath, log));
+    ASSERT_TRUE(RunRemovalOf(logPath));
+    EXPECT_EQ(ReadText(sentinel), "stay") << Narrow(company);
+    EXPECT_TRUE(Exists(base)) << Narrow(company);
+    DeleteFileW(W(logPath));
+  }
+}
+
+TEST(RemovalWorker, SkipsMalformedAndUnlistedRecordsAndGoesOn) {
+  const std::u16string base = Folder(CSIDL_PROGRAM_FILES);
+  const std::u16string a = base + u"\\malformed_a.txt";
+  const std::u16string b = base + u"\\malformed_b.txt";
+  WriteText(a, "a");
+  WriteText(b, "b");
+  InstallLog log{base, u"MalformedMaker", u"MalformedProduct", {}, {}};
+  AppendLogText(log, LogFile, a);
+  AppendLogRecord(log, LogFile, "x\0y\0", 4);                // no terminator
+  AppendLogRecord(log, LogRegistryKey, "\x02\0\0", 3);       // shorter than its root
+  AppendLogRecord(log, LogRegistryKey, "\x02\0\0\x80", 4);   // root without sub-key
+  AppendLogRecord(log, LogUninstallEntry, "\0\0", 2);        // empty name: not the parent key
+  AppendLogRecord(log, LogAutoStart, "\0\0", 2);
+  AppendLogRecord(log, 5, "\x01", 1);
+  AppendLogRecord(log, 200, nullptr, 0);
+  AppendLogText(log, LogFile, b);
+  const std::u16string logPath = base + u"\\malformed.log";
+  ASSERT_TRUE(WriteInstallLog(logPath, log));
+  ASSERT_TRUE(RunRemovalOf(logPath));
+  EXPECT_FALSE(Exists(a));
+  EXPECT_FALSE(Exists(b));
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"));
+  DeleteFileW(W(logPath));
+}
+
+TEST(RemovalWorker, JobStatesOfLoadStartAndStop) {
+  RemovalJob job;
+  EXPECT_FALSE(StartRemoval(job));  // nothing loaded
+  EXPECT_FALSE(LoadRemovalLog(job, u"C:\\no such folder\\uninstall.log"));
+  EXPECT_FALSE(job.log);
+
+  const std::u16string base = Folder(CSIDL_PROGRAM_FILES);
+  const std::u16string bad = base + u"\\bad.log";
+  WriteText(bad, "B");  // header without terminator
+  EXPECT_FALSE(LoadRemovalLog(job, bad));
+  EXPECT_FALSE(job.log);
+
+  const std::u16string good = base + u"\\good.log";
+  InstallLog log{base, u"StatesMaker", u"StatesProduct", {}, {}};
+  ASSERT_TRUE(WriteInstallLog(good, log));
+  ASSERT_TRUE(LoadRemovalLog(job, good));
+  ASSERT_TRUE(job.log);
+  EXPECT_EQ(job.log->companyFolder, u"StatesMaker");
+  ASSERT_TRUE(StartRemoval(job));
+  EXPECT_TRUE(job.thread);
+  // Loading again first waits for the running removal, which has deleted the log.
+  EXPECT_FALSE(LoadRemovalLog(job, good));
+  EXPECT_FALSE(job.thread);
+  EXPECT_FALSE(Exists(good));
+  StopRemoval(job);
+  EXPECT_FALSE(job.log);
+  DeleteFileW(W(bad));
+  DeleteFileW(W(good));
+}
+
+}  // namespace
+}  // namespace touch
