@@ -1,26 +1,12 @@
 // ApplyLanguage on the window: texts, package, license, target folder and label.
 #include <shlobj.h>
 
+#include "package/package_resource.h"
 #include "startup/language_switch.h"
 #include "window/installer_window.h"
 
 namespace touch {
 namespace {
-
-constexpr WORD kPackageResourceId = 199;
-
-// Reloads the package resource of the program's own module into the plan. A
-// missing resource leaves the plan as it was, as a rejected package would not.
-void ReloadPackage(InstallPlan& plan) {
-  HRSRC info = FindResourceW(nullptr, MAKEINTRESOURCEW(kPackageResourceId), L"RES_DATA");
-  if (info == nullptr) return;
-  HGLOBAL loaded = LoadResource(nullptr, info);
-  const DWORD size = SizeofResource(nullptr, info);
-  const void* bytes = loaded ? LockResource(loaded) : nullptr;
-  if (bytes == nullptr) return;
-  LoadPackage(static_cast<const std::uint8_t*>(bytes), size, plan);
-  // Resources of the module are not freed by the program; FreeResource is a no-op.
-}
 
 std::u16string ProgramFilesFolder() {
   wchar_t folder[MAX_PATH] = {};
@@ -41,7 +27,7 @@ void ApplyLanguage(InstallerWindow& w, std::uint32_t languageId) {
   w.devicePrompt->SetText(GetText(t, kTextDevicePrompt));
   w.statusLine->SetText(GetText(t, kTextPreparing));
 
-  ReloadPackage(*w.plan);
+  LoadPackageResource(nullptr, *w.plan);
   w.workerParams.languageId = languageId;
 
   if (const LicenseEntry* e = ChooseLicense(w.plan->licenses, LanguageToLicenseCode(languageId)); e && e->file)

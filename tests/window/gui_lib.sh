@@ -1,0 +1,160 @@
+# Shell helpers of the window tests and the demo: run setup.exe in a fresh Wine
+# prefix on the current X display, find its window, click its buttons by client
+# coordinates, take screenshots of it, deliver the touch device's arrival and
+# report what was installed. Sourced after scripts/wine-lib.sh.
+
+GUI_TITLE="Multitouch Driver Installation"
+GUI_SETUP_EXIT=
+
+# Client coordinates of the buttons (the centre of each picture).
+declare -A GUI_BUTTON=(
+  [close]="686 13" [chinese]="180 292" [english]="236 293" [italian]="295 293"
+  [german]="355 293" [korean]="415 293" [browse]="410 362" [agree]="490 362" [disagree]="570 362"
+)
+
+gui_log() { echo "[$(date +%T.%N | cut -c1-12)] $*" >&2; }
+gui_fail() { gui_log "FAIL: $*"; exit 1; }
+
+# gui_begin SETUP_EXE OUT_DIR: a fresh prefix with setup.exe in C:\setup.
+gui_begin() {
+  GUI_SETUP_EXE=$1
+  GUI_OUT=$2
+  mkdir -p "$GUI_OUT"
+  wine_env
+  GUI_PREFIX=$(wine_prefix_new) || gui_fail "no prefix"
+  export WINEPREFIX=$GUI_PREFIX
+  trap gui_end EXIT
+  wineserver -p
+  GUI_DIR=$WINEPREFIX/drive_c/setup
+  mkdir -p "$GUI_DIR"
+  cp "$GUI_SETUP_EXE" "$GUI_DIR/setup.exe"
+}
+
+gui_end() {
+  local rc=$?
+  [ -n "${GUI_SETUP_PID:-}" ] && kill "$GUI_SETUP_PID" 2>/dev/null
+  if [ "${TOUCH_KEEP_PREFIX:-0}" = 1 ]; then
+    gui_log "prefix kept: $GUI_PREFIX"
+  else
+    wine_prefix_drop "$GUI_PREFIX"
+  fi
+  exit $rc
+}
+
+# gui_settings 'Lang="Deutsch" EndUserLicense="Disagree" ...': script.ini beside setup.exe.
+gui_settings() {
+  printf '<?xml version="1.0" ?>\n<Unattended %s />\n' "$1" > "$GUI_DIR/script.ini"
+}
+
+gui_import_device() { wine_import_touch_device "$WINEPREFIX"; }
+
+# Starts setup.exe in the background; its exit code lands in GUI_SETUP_EXIT.
+gui_start() {
+  GUI_START_NS=$(date +%s%N)
+  ( cd "$GUI_DIR" && exec wine setup.exe ) &
+  GUI_SETUP_PID=$!
+}
+
+# The program's exit code. Wine passes it on modulo 256: 1602 and 1603 arrive as
+# 66 and 67 and are mapped back.
+gui_wait_exit() {
+  local limit=${1:-60} i rc
+  for ((i = 0; i < limit * 10; i++)); do
+    if ! kill -0 "$GUI_SETUP_PID" 2>/dev/null; then
+      wait "$GUI_SETUP_PID"
+      rc=$?
+      GUI_SETUP_PID=
+      case $rc in 66) rc=1602 ;; 67) rc=1603 ;; esac
+      GUI_SETUP_EXIT=$rc
+      gui_log "setup.exe ended with $rc"
+      return 0
+    fi
+    sleep 0.1
+  done
+  gui_fail "setup.exe still running after ${limit}s"
+}
+
+# Waits for the visible window and records its screen position.
+gui_wait_window() {
+  local limit=${1:-30} i
+  for ((i = 0; i < limit * 10; i++)); do
+    GUI_WID=$(xdotool search --onlyvisible --name "^${GUI_TITLE}\$" 2>/dev/null | head -1)
+    if [ -n "$GUI_WID" ]; then
+      sleep 0.3  # the first frame places the layered window
+      gui_locate
+      return 0
+    fi
+    kill -0 "$GUI_SETUP_PID" 2>/dev/null || gui_fail "setup.exe ended before showing its window"
+    sleep 0.1
+  done
+  gui_fail "no window after ${limit}s"
+}
+
+# The window's screen position now (a drag or the first frame moves it).
+gui_locate() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$GUI_WID" 2>/dev/null)"
+  GUI_X=${X:-0} GUI_Y=${Y:-0}
+}
+
+gui_window_visible() { [ -n "$(xdotool search --onlyvisible --name "^${GUI_TITLE}\$" 2>/dev/null)" ]; }
+
+# gui_click NAME: a click on the named button.
+gui_click() {
+  local xy=(${GUI_BUTTON[$1]})
+  gui_locate
+  gui_log "click $1 at $((GUI_X + xy[0])),$((GUI_Y + xy[1]))"
+  xdotool mousemove --sync $((GUI_X + xy[0])) $((GUI_Y + xy[1])) click 1
+}
+
+# Moves the pointer off every button (hover changes the pictures).
+gui_park_mouse() { gui_locate; xdotool mousemove --sync $((GUI_X + 20)) $((GUI_Y + 390)); }
+
+# gui_shot NAME: the window's picture as NAME.png in the output folder.
+gui_shot() {
+  gui_locate
+  import -window root -crop "706x402+${GUI_X}+${GUI_Y}" +repage "$GUI_OUT/$1.png" 2>/dev/null ||
+    gui_fail "screenshot $1"
+}
+
+# Differs between two screenshots (in pixels, ImageMagick's AE metric).
+gui_diff() { compare -metric AE "$GUI_OUT/$1.png" "$GUI_OUT/$2.png" null: 2>&1 | cut -d' ' -f1; }
+
+# gui_plug: the device's keys, then its arrival sent to the window.
+gui_plug() {
+  gui_import_device
+  local plug=${TOUCHPLUG_EXE:?}
+  ( cd "$TOUCH_WINE_ROOT" && wine "$plug" "$GUI_TITLE" ) || gui_fail "arrival not delivered"
+  gui_log "device arrived"
+}
+
+GUI_PRODUCT='drive_c/Program Files (x86)/Orvanel/Touch Panel'
+GUI_KEY='HKLM\Software\Wow6432Node\OrvanelV5'
+
+gui_installed() { [ -f "$WINEPREFIX/$GUI_PRODUCT/touchpanel.exe" ] && wine_reg_query32 "$GUI_KEY" MainAppPath >/dev/null; }
+gui_nothing_installed() {
+  [ ! -e "$WINEPREFIX/$GUI_PRODUCT" ] && ! wine_reg_query32 "$GUI_KEY" MainAppPath >/dev/null 2>&1 &&
+    ! wine_tool sc query touchsvc >/dev/null 2>&1
+}
+
+# What the installation left behind, for a person to read.
+gui_report() {
+  wineserver -w 2>/dev/null
+  echo "== files in C:\\Program Files (x86)\\Orvanel\\Touch Panel"
+  (cd "$WINEPREFIX/$GUI_PRODUCT" 2>/dev/null && find . -type f | sort | sed 's/^\.\//  /') || echo "  (none)"
+  echo "== registry HKLM\\SOFTWARE\\OrvanelV5 (32-bit view)"
+  local v
+  for v in Company MainAppPath LanguageID MainServiceName MainServicePath MainServiceDescription; do
+    echo "  $v = $(wine_reg_query32 "$GUI_KEY" "$v" 2>/dev/null || echo '(missing)')"
+  done
+  echo "== uninstall entry"
+  echo "  UninstallString = $(wine_reg_query32 'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Touch Panel' UninstallString 2>/dev/null || echo '(missing)')"
+  echo "== autostart"
+  wine_tool reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' 2>/dev/null | tr -d '\r' | grep -i touch | sed 's/^ */  /' || echo "  (none)"
+  echo "== service touchsvc"
+  wine_tool sc query touchsvc 2>/dev/null | tr -d '\r' | grep -E 'STATE' | sed 's/^ */  /' || echo "  (missing)"
+  echo "== shortcuts"
+  (cd "$(wine_user_folder Desktop)" 2>/dev/null && ls *.lnk 2>/dev/null | sed 's/^/  Desktop: /')
+  (cd "$(wine_user_folder 'AppData/Roaming/Microsoft/Windows/Start Menu/Programs')" 2>/dev/null &&
+    find . -name '*.lnk' | sort | sed 's/^\.\//  Start menu: /')
+}
