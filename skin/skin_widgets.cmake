@@ -18,3 +18,11 @@ if(WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/image_panel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/touch_trail.cpp)
 endif()
+# The trail's paths are computed in single precision; x87 code keeps excess
+# precision in registers (g++ before 13 ignores -fexcess-precision=standard for
+# C++), so the 32-bit build uses SSE arithmetic to get the same points as the
+# native build.
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/trail_logic.cpp TARGET_DIRECTORY touch_core
+    PROPERTIES COMPILE_OPTIONS "-msse2;-mfpmath=sse")
+endif()

@@ -117,6 +117,13 @@ TEST(TrailLogic, PathFollowsTheBezierAndStopsShort) {
     EXPECT_LE(std::abs(t.path[k].y - by), 1.01) << k;
   }
   EXPECT_NE(t.path[49].x, 260);  // t stops near 0.98, short of the end point
+  // The same points on every build (single-precision arithmetic throughout).
+  const TrailPoint golden[] = {{223, 142}, {248, 148}, {264, 150}};
+  const int at[] = {7, 25, 49};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(t.path[at[i]].x, golden[i].x) << at[i];
+    EXPECT_EQ(t.path[at[i]].y, golden[i].y) << at[i];
+  }
 }
 
 TEST(TrailLogic, EraseRectangle) {
