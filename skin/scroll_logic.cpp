@@ -1,6 +1,9 @@
 // License text model: line cutting, scrolling and the two draw passes.
 #include "skin/scroll_logic.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace touch {
 
 std::vector<std::u16string> SplitLines(std::u16string_view text) {
@@ -33,11 +36,14 @@ void ScrollLogic::SetText(std::u16string_view text,
                           const std::function<std::int32_t(std::u16string_view)>& measure) {
   ClearLines();
   for (auto& piece : SplitLines(text)) lines.push_back(ScrollLine{0, std::move(piece)});
-  contentHeight = kScrollGap;
+  // The text comes from the package: a sum that no longer fits is held at the
+  // largest height instead of overflowing.
+  std::int64_t total = kScrollGap;
   for (auto& line : lines) {
     line.height = measure ? measure(line.text) : 0;
-    contentHeight += line.height;
+    total += line.height;
   }
+  contentHeight = static_cast<std::int32_t>(std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max()));
   dirty = true;
 }
 

@@ -41,6 +41,18 @@ TEST(ScrollLogic, SetTextMeasuresAndKeepsOffset) {
   EXPECT_EQ(s.offset, 501 % 90);  // a too-large offset comes back by the remainder
 }
 
+TEST(ScrollLogic, HugeLineHeightsDoNotOverflow) {
+  ScrollLogic s;
+  std::u16string text;
+  for (int i = 0; i < 3; ++i) text += u"L\r\n";
+  s.SetText(text, [](std::u16string_view) { return std::int32_t{0x40000000}; });
+  EXPECT_EQ(s.contentHeight, 0x7FFFFFFF);
+  s.autoscroll = true;
+  s.Step();
+  s.Step();
+  EXPECT_EQ(s.offset, -82);
+}
+
 TEST(ScrollLogic, StepsEverySecondTickAndWraps) {
   ScrollLogic s;
   s.SetText(u"A", FixedHeight);  // content height 50

@@ -80,6 +80,25 @@ TEST(WrappedText, BoldOnlyAboveTwenty) {
   EXPECT_GT(inked[1], inked[0] * 5 / 4);  // the bold stroke covers clearly more
 }
 
+TEST(WrappedText, WideTitleMeasuredWrappedButDrawnOnOneRow) {
+  std::u16string longTitle;
+  for (int i = 0; i < 6; ++i) longTitle += u"Installation Path ";
+  std::int32_t rowHeight = 0;
+  MeasureText(u"Installation Path", 14.0f, 500, nullptr, &rowHeight);
+  TestSurfaces t;
+  WrappedText title(&t.s);
+  title.Setup(longTitle, 150);
+  title.SetFontSize(14.0f);
+  EXPECT_LE(title.measuredWidth(), 500);
+  EXPECT_GE(title.rect().height, 2 * rowHeight - 2);
+  title.ruleColor = SkinColor{0, 255, 255, 255};
+  title.Draw(255, true);
+  const PixelStats st = Scan(t.s.frame, SkinRect{0, 0, 706, 402});
+  EXPECT_LT(st.bottom - st.top, rowHeight + 4);  // one row
+  EXPECT_LT(st.left, 103);                        // wider than the box, not clipped
+  EXPECT_GT(st.right, 603);
+}
+
 TEST(WrappedText, FailedMeasureStillDrawsRulesAroundTheRow) {
   TestSurfaces t;
   WrappedText title(&t.s);
