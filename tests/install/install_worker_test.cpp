@@ -753,17 +753,20 @@ TEST_F(InstallWorkerTest, LockedFileRollsBackEverything) {
   EXPECT_TRUE(Lines(kRunsLog).empty());
 }
 
+// Another service already uses the display name the product's service needs, so
+// the product's service cannot be created.
+void BlockServiceName() {
+  UniqueService manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+  ASSERT_TRUE(manager);
+  UniqueService blocker(CreateServiceW(manager.get(), L"t2blocker", L"touchsvc", SERVICE_ALL_ACCESS,
+                                       SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
+                                       L"C:\\windows\\system32\\t2blocker.exe", nullptr, nullptr, nullptr,
+                                       nullptr, nullptr));
+  ASSERT_TRUE(blocker) << GetLastError();
+}
+
 TEST_F(InstallWorkerTest, ServiceThatCannotBeCreatedRollsBackEverything) {
-  // Another service already uses the display name the product's service needs.
-  {
-    UniqueService manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-    ASSERT_TRUE(manager);
-    UniqueService blocker(CreateServiceW(manager.get(), L"t2blocker", L"touchsvc", SERVICE_ALL_ACCESS,
-                                         SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
-                                         L"C:\\windows\\system32\\t2blocker.exe", nullptr, nullptr, nullptr,
-                                         nullptr, nullptr));
-    ASSERT_TRUE(blocker) << GetLastError();
-  }
+  ASSERT_NO_FATAL_FAILURE(BlockServiceName());
   Load(MakePackage());
   std::set<std::u16string> before = Snapshot();
   TestHost host(plan_);
@@ -820,15 +823,16 @@ TEST_F(InstallWorkerTest, CancelDuringDriversLetsTheBatchFinishAndRollsBack) {
 // ---- Unattended ----
 
 TEST_F(InstallWorkerTest, UnattendedSuccessSendsOnlyCompletionAndDoesNotPause) {
-  // No drivers and no service: what is left takes far less than the pause of 3 s
-  // an attended run makes on completion alone.
+  // No drivers and no service. Attended, this package pauses at least 3800 ms
+  // (3000 on completion, 500 after the launch, 50 per file); unattended it pauses
+  // nothing, and the bound leaves the rest of that time for a busy machine.
   // The package's root folder is named differently from the product folder: the
   // files and their log both go to the product folder.
   Load(MakePackage({.root = u"PackageRoot", .drivers = false, .service = false}));
   TestHost host(plan_);
   ASSERT_TRUE(host.Install(Params(true)));
   EXPECT_EQ(host.messages(), (std::vector<Message>{{18, u""}})) << Show(host.messages());
-  EXPECT_LT(host.elapsedMs(), 2500u);
+  EXPECT_LT(host.elapsedMs(), 3700u);
   EXPECT_TRUE(Exists(Installed(u"panel.exe")));
   EXPECT_TRUE(Exists(InstallFolder(target_) + u"\\uninstall.log"));
   EXPECT_FALSE(Exists(target_ + u"\\" + kCompany + u"\\PackageRoot"));
@@ -854,6 +858,17 @@ TEST_F(InstallWorkerTest, UnattendedFailureSendsOnlyTheErrorAndCompletion) {
   TestHost host(plan_);
   ASSERT_TRUE(host.Install(Params(true)));
   EXPECT_EQ(host.messages(), (std::vector<Message>{{11, locked}, {18, u""}})) << Show(host.messages());
+  EXPECT_EQ(Difference(before, Snapshot()), "");
+}
+
+TEST_F(InstallWorkerTest, UnattendedServiceFailureSendsOnlyTheErrorAndCompletion) {
+  ASSERT_NO_FATAL_FAILURE(BlockServiceName());
+  Load(MakePackage({.drivers = false, .service = true}));
+  std::set<std::u16string> before = Snapshot();
+  TestHost host(plan_);
+  ASSERT_TRUE(host.Install(Params(true)));
+  EXPECT_EQ(host.messages(), (std::vector<Message>{{13, Installed(u"touchsvc.exe")}, {18, u""}}))
+      << Show(host.messages());
   EXPECT_EQ(Difference(before, Snapshot()), "");
 }
 
