@@ -18,25 +18,26 @@ using F = LogPayloadForm;
 
 // Every undo rule side by side.
 constexpr std::array<LogRecordRule, 12> kRules{{
-    {LogFile, "LogFile", F::Text, A::RemoveFile, kProgressDeleteFile, A::StopProgram, A::StopProgramRemoveFile},
+    {LogFile, "LogFile", F::Text, A::RemoveFile, kProgressDeleteFile, A::StopProgram,
+     A::StopProgramRemoveFile},
     {LogRegistryKey, "LogRegistryKey", F::RegistryKey, A::DeleteRegistryKey, kNoStatus, A::None,
      A::DeleteRegistryKey},
-    {LogDriverUninstall, "LogDriverUninstall", F::Text, A::RunUninstallBatch, kProgressUninstallDriver, A::None,
-     A::RunUninstallBatch},
-    {LogService, "LogService", F::Text, A::DeleteService, kProgressDeleteService, A::StopService, A::DeleteService},
+    {LogDriverUninstall, "LogDriverUninstall", F::Text, A::RunUninstallBatch, kProgressUninstallDriver,
+     A::None, A::RunUninstallBatch},
+    {LogService, "LogService", F::Text, A::DeleteService, kProgressDeleteService, A::StopService,
+     A::DeleteService},
     {LogDesktopShortcut, "LogDesktopShortcut", F::Text, A::DeleteShortcut, kNoStatus, A::None,
      A::DeleteShortcut},
     {LogStartMenuShortcut, "LogStartMenuShortcut", F::Text, A::DeleteShortcut, kNoStatus, A::None,
      A::DeleteShortcut},
-    {LogDesktopMenuEntry, "LogDesktopMenuEntry", F::Text, A::RemoveDesktopMenuEntry, kNoStatus,
-     A::None, A::RemoveDesktopMenuEntry},
+    {LogDesktopMenuEntry, "LogDesktopMenuEntry", F::Text, A::RemoveDesktopMenuEntry, kNoStatus, A::None,
+     A::RemoveDesktopMenuEntry},
     {LogSystemFile, "LogSystemFile", F::Text, A::RemoveFile, kNoStatus, A::None, A::RemoveFile},
     {LogServiceStarted, "LogServiceStarted", F::Text, A::None, kNoStatus, A::None, A::None},
     {LogFolder, "LogFolder", F::Text, A::RemoveFolder, kNoStatus, A::None, A::RemoveFolder},
     {LogUninstallEntry, "LogUninstallEntry", F::Text, A::DeleteUninstallEntry, kNoStatus, A::None,
      A::DeleteUninstallEntry},
-    {LogAutoStart, "LogAutoStart", F::Text, A::DeleteRunValue, kNoStatus, A::None,
-     A::DeleteRunValue},
+    {LogAutoStart, "LogAutoStart", F::Text, A::DeleteRunValue, kNoStatus, A::None, A::DeleteRunValue},
 }};
 
 constexpr std::size_t kRecordHeaderBytes = 5;
@@ -131,8 +132,7 @@ bool ParseInstallLog(const std::uint8_t* data, std::size_t size, InstallLog& log
   InstallLog parsed;
   ByteReader r(data, size);
   bool ok = size > 0 && r.str16(parsed.baseFolder, kMaxPathChars) &&
-            r.str16(parsed.companyFolder, kMaxPathChars) &&
-            r.str16(parsed.productFolder, kMaxPathChars);
+            r.str16(parsed.companyFolder, kMaxPathChars) && r.str16(parsed.productFolder, kMaxPathChars);
   while (ok && !r.at_end()) {
     std::uint8_t type;
     std::uint32_t length;
@@ -147,8 +147,7 @@ bool ParseInstallLog(const std::uint8_t* data, std::size_t size, InstallLog& log
 
 std::string SerializeInstallLog(const InstallLog& log) {
   ByteWriter w;
-  std::size_t size = 2 * (log.baseFolder.size() + log.companyFolder.size() +
-                          log.productFolder.size()) + 6;
+  std::size_t size = 2 * (log.baseFolder.size() + log.companyFolder.size() + log.productFolder.size()) + 6;
   for (const auto& record : log.records) size += kRecordHeaderBytes + record.payload.size();
   w.buffer().reserve(size);
   w.str16(log.baseFolder);

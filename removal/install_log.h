@@ -88,12 +88,12 @@ inline constexpr int kNoStatus = -1;
 
 struct LogRecordRule {
   std::uint8_t type;
-  const char* name;            // e.g. "LogFile"
+  const char* name;  // e.g. "LogFile"
   LogPayloadForm form;
-  UndoAction rollback;         // the install worker undoing its own records
-  int rollbackStatus;          // progress code sent before the rollback action
-  UndoAction removalStop;      // removal worker, first pass: stop what runs
-  UndoAction removalDelete;    // removal worker, second pass: delete
+  UndoAction rollback;       // the install worker undoing its own records
+  int rollbackStatus;        // progress code sent before the rollback action
+  UndoAction removalStop;    // removal worker, first pass: stop what runs
+  UndoAction removalDelete;  // removal worker, second pass: delete
 };
 
 // The rule of a type, or null for a type no step writes (1, 5, 6, 11-15, 17, 18,

@@ -26,8 +26,7 @@ bool IsPlainFolderName(std::u16string_view name) {
 
 void UndoPassOver(InstallLog& log, UndoPass pass) {
   const UndoHooks none;
-  for (MoveLogCursorToLast(log); const LogRecord* record = LogCursorRecord(log);
-       MoveLogCursorBack(log)) {
+  for (MoveLogCursorToLast(log); const LogRecord* record = LogCursorRecord(log); MoveLogCursorBack(log)) {
     UndoLogRecord(*record, pass, none);
     if (pass == UndoPass::RemovalDelete) Sleep(kRemovalRecordPauseMs);
   }
@@ -40,8 +39,7 @@ void RemoveInstallFolders(const InstallLog& log) {
       JoinPath(folder, {log.baseFolder, log.companyFolder, log.productFolder})) {
     RemoveEmptyFolders(folder);
   }
-  if (!log.baseFolder.empty() && company &&
-      JoinPath(folder, {log.baseFolder, log.companyFolder})) {
+  if (!log.baseFolder.empty() && company && JoinPath(folder, {log.baseFolder, log.companyFolder})) {
     RemoveDirectoryW(W(folder));  // only an empty company folder goes
   }
   std::u16string documents;

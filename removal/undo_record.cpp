@@ -27,14 +27,14 @@ void StopProgramOf(const std::u16string& path) {
 // Only the predefined roots: any other value taken from a file could name a key
 // handle that happens to be open in this process.
 bool PredefinedRoot(std::uint32_t value, HKEY& root) {
-  switch (value) {
-    case 0x80000000u: root = HKEY_CLASSES_ROOT; return true;
-    case 0x80000001u: root = HKEY_CURRENT_USER; return true;
-    case 0x80000002u: root = HKEY_LOCAL_MACHINE; return true;
-    case 0x80000003u: root = HKEY_USERS; return true;
-    case 0x80000005u: root = HKEY_CURRENT_CONFIG; return true;
-    default: return false;
+  for (HKEY known : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS, HKEY_CURRENT_CONFIG}) {
+    // The log stores the 32-bit handle value of the root.
+    if (static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(known)) == value) {
+      root = known;
+      return true;
+    }
   }
+  return false;
 }
 
 // Deletes the last component of subKey below root. The whole last component is the
@@ -82,7 +82,7 @@ bool IsServiceAction(UndoAction action) {
 void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hooks) {
   const LogRecordRule* rule = FindLogRule(record.type);
   if (!rule) return;
-  UndoAction action = pass == UndoPass::Rollback     ? rule->rollback
+  UndoAction action = pass == UndoPass::Rollback      ? rule->rollback
                       : pass == UndoPass::RemovalStop ? rule->removalStop
                                                       : rule->removalDelete;
   if (action == UndoAction::None) return;

@@ -68,12 +68,18 @@ std::string JsonOf(const InstallLog& log) {
     DecodedRecord d = Decode(record);
     j.BeginObject().Key("type").Number(record.type);
     j.Key("name");
-    if (d.rule) j.String8(d.rule->name); else j.Null();
+    if (d.rule)
+      j.String8(d.rule->name);
+    else
+      j.Null();
     j.Key("length").Number(static_cast<std::int64_t>(record.payload.size()));
     j.Key("payload").String8(Hex(record.payload));
     j.Key("text").StringOrNull(d.text ? &*d.text : nullptr);
     j.Key("root");
-    if (d.root) j.Number(*d.root); else j.Null();
+    if (d.root)
+      j.Number(*d.root);
+    else
+      j.Null();
     j.EndObject();
   }
   j.EndArray().EndObject();
@@ -82,12 +88,12 @@ std::string JsonOf(const InstallLog& log) {
 
 void PrintListing(const InstallLog& log) {
   std::printf("base:    %s\ncompany: %s\nproduct: %s\nrecords: %zu\n", ToUtf8(log.baseFolder).c_str(),
-              ToUtf8(log.companyFolder).c_str(), ToUtf8(log.productFolder).c_str(),
-              log.records.size());
+              ToUtf8(log.companyFolder).c_str(), ToUtf8(log.productFolder).c_str(), log.records.size());
   for (std::size_t i = 0; i < log.records.size(); ++i) {
     const LogRecord& record = log.records[i];
     DecodedRecord d = Decode(record);
-    std::printf("%4zu  %-20s  %6zu bytes", i, d.rule ? d.rule->name : ("type " + std::to_string(record.type)).c_str(),
+    std::printf("%4zu  %-20s  %6zu bytes", i,
+                d.rule ? d.rule->name : ("type " + std::to_string(record.type)).c_str(),
                 record.payload.size());
     if (d.root) std::printf("  root 0x%08x", static_cast<unsigned>(*d.root));
     if (d.text) {

@@ -63,18 +63,25 @@ TEST_F(CmdLogTest, JsonListsEveryRecordExactly) {
 
   std::string out, err;
   ASSERT_EQ(Run({"--json", file}, out, err), 0) << err;
-  EXPECT_EQ(out,
-            "{\"readable\": true, \"base\": \"C:\\\\PF\", \"company\": \"Ma\\\"ker\", \"product\": \"\xE5\xAE\x89\", "
-            "\"records\": ["
-            "{\"type\": 0, \"name\": \"LogFile\", \"length\": 4, \"payload\": \"78000000\", \"text\": \"x\", \"root\": null}, "
-            "{\"type\": 2, \"name\": \"LogRegistryKey\", \"length\": 8, \"payload\": \"0200008053000000\", \"text\": \"S\", "
-            "\"root\": 2147483650}, "
-            "{\"type\": 2, \"name\": \"LogRegistryKey\", \"length\": 2, \"payload\": \"0200\", \"text\": null, \"root\": null}, "
-            "{\"type\": 2, \"name\": \"LogRegistryKey\", \"length\": 6, \"payload\": \"020000805300\", \"text\": null, "
-            "\"root\": 2147483650}, "
-            "{\"type\": 9, \"name\": \"LogDesktopMenuEntry\", \"length\": 2, \"payload\": \"6100\", \"text\": null, \"root\": null}, "
-            "{\"type\": 5, \"name\": null, \"length\": 1, \"payload\": \"ab\", \"text\": null, \"root\": null}"
-            "]}\n");
+  EXPECT_EQ(
+      out,
+      "{\"readable\": true, \"base\": \"C:\\\\PF\", \"company\": \"Ma\\\"ker\", \"product\": "
+      "\"\xE5\xAE\x89\", "
+      "\"records\": ["
+      "{\"type\": 0, \"name\": \"LogFile\", \"length\": 4, \"payload\": \"78000000\", \"text\": \"x\", "
+      "\"root\": null}, "
+      "{\"type\": 2, \"name\": \"LogRegistryKey\", \"length\": 8, \"payload\": \"0200008053000000\", "
+      "\"text\": \"S\", "
+      "\"root\": 2147483650}, "
+      "{\"type\": 2, \"name\": \"LogRegistryKey\", \"length\": 2, \"payload\": \"0200\", \"text\": null, "
+      "\"root\": null}, "
+      "{\"type\": 2, \"name\": \"LogRegistryKey\", \"length\": 6, \"payload\": \"020000805300\", \"text\": "
+      "null, "
+      "\"root\": 2147483650}, "
+      "{\"type\": 9, \"name\": \"LogDesktopMenuEntry\", \"length\": 2, \"payload\": \"6100\", \"text\": "
+      "null, \"root\": null}, "
+      "{\"type\": 5, \"name\": null, \"length\": 1, \"payload\": \"ab\", \"text\": null, \"root\": null}"
+      "]}\n");
 
   ASSERT_EQ(Run({file}, out, err), 0);
   EXPECT_NE(out.find("records: 6"), std::string::npos) << out;

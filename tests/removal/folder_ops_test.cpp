@@ -25,8 +25,12 @@ class FolderOpsTest : public ::testing::Test {
   }
   void TearDown() override { DeleteFolderTree(root_); }
 
-  std::u16string P(std::u16string_view rel) const { return rel.empty() ? root_ : root_ + u"\\" + std::u16string(rel); }
-  void Dir(std::u16string_view rel) const { ASSERT_TRUE(CreateDirectoryW(W(P(rel)), nullptr)) << Narrow(rel); }
+  std::u16string P(std::u16string_view rel) const {
+    return rel.empty() ? root_ : root_ + u"\\" + std::u16string(rel);
+  }
+  void Dir(std::u16string_view rel) const {
+    ASSERT_TRUE(CreateDirectoryW(W(P(rel)), nullptr)) << Narrow(rel);
+  }
   void File(std::u16string_view rel, DWORD attributes = FILE_ATTRIBUTE_NORMAL) const {
     UniqueFile f(CreateFileW(W(P(rel)), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
     ASSERT_TRUE(f) << Narrow(rel);
@@ -107,8 +111,8 @@ TEST_F(FolderOpsTest, CreateTreeFoldersSkipsPathsOverTheLimit) {
 }
 
 TEST_F(FolderOpsTest, RemoveEmptyFoldersKeepsTheChainToAFileAndDotFolders) {
-  for (auto rel : {u"P", u"P\\x", u"P\\x\\y", u"P\\x\\y\\z", u"P\\x\\e", u"P\\w", u"P\\w\\v", u"P\\d",
-                   u"P\\d\\.git"}) {
+  for (auto rel :
+       {u"P", u"P\\x", u"P\\x\\y", u"P\\x\\y\\z", u"P\\x\\e", u"P\\w", u"P\\w\\v", u"P\\d", u"P\\d\\.git"}) {
     Dir(rel);
   }
   File(u"P\\x\\y\\z\\keep.txt");

@@ -25,8 +25,9 @@ std::u16string Text(const LogRecord& r) {
 class LogFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("install_log_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ =
+        std::filesystem::temp_directory_path() /
+        ("install_log_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -115,7 +116,8 @@ TEST(InstallLogBytes, RejectsMalformedFilesAndLeavesNothing) {
   for (const auto& c : cases) {
     InstallLog log{u"old", u"old", u"old", {}, {}};
     AppendLogText(log, LogFile, u"old");
-    EXPECT_EQ(ParseInstallLog(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(), log), c.ok)
+    EXPECT_EQ(ParseInstallLog(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(), log),
+              c.ok)
         << c.what;
     if (!c.ok) {
       EXPECT_TRUE(log.records.empty()) << c.what;

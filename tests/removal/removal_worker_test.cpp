@@ -47,7 +47,8 @@ bool RunValueExists(const std::u16string& name) {
 }
 
 void WriteText(const std::u16string& path, const std::string& text) {
-  UniqueFile f(CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  UniqueFile f(
+      CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(f) << Narrow(path);
   DWORD done = 0;
   ASSERT_TRUE(WriteFile(f.get(), text.data(), static_cast<DWORD>(text.size()), &done, nullptr));
@@ -245,7 +246,9 @@ TEST(RemovalWorker, UndoesAWholeInstallationAndKeepsAForeignFile) {
   for (const auto& f : files) EXPECT_FALSE(Exists(f)) << Narrow(f);
   EXPECT_EQ(ReadText(marker), "ran\r\n");
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kProductKeyPath));
-  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, std::u16string(u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + kProduct));
+  EXPECT_FALSE(
+      KeyExists(HKEY_LOCAL_MACHINE,
+                std::u16string(u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + kProduct));
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"));
   EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, u"DesktopBackground\\Shell\\" + menuText));
   EXPECT_FALSE(RunValueExists(u"touchpanel"));
@@ -316,10 +319,10 @@ TEST(RemovalWorker, SkipsMalformedAndUnlistedRecordsAndGoesOn) {
   WriteText(b, "b");
   InstallLog log{base, u"MalformedMaker", u"MalformedProduct", {}, {}};
   AppendLogText(log, LogFile, a);
-  AppendLogRecord(log, LogFile, "x\0y\0", 4);                // no terminator
-  AppendLogRecord(log, LogRegistryKey, "\x02\0\0", 3);       // shorter than its root
-  AppendLogRecord(log, LogRegistryKey, "\x02\0\0\x80", 4);   // root without sub-key
-  AppendLogRecord(log, LogUninstallEntry, "\0\0", 2);        // empty name: not the parent key
+  AppendLogRecord(log, LogFile, "x\0y\0", 4);               // no terminator
+  AppendLogRecord(log, LogRegistryKey, "\x02\0\0", 3);      // shorter than its root
+  AppendLogRecord(log, LogRegistryKey, "\x02\0\0\x80", 4);  // root without sub-key
+  AppendLogRecord(log, LogUninstallEntry, "\0\0", 2);       // empty name: not the parent key
   AppendLogRecord(log, LogAutoStart, "\0\0", 2);
   AppendLogRecord(log, 5, "\x01", 1);
   AppendLogRecord(log, 200, nullptr, 0);

@@ -34,12 +34,15 @@ class UndoRecordTest : public ::testing::Test {
   }
   std::u16string Path(std::u16string_view name) const { return dir_ + u"\\" + std::u16string(name); }
   void Touch(const std::u16string& path, const std::string& text = "x") const {
-    UniqueFile f(CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueFile f(
+        CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(f);
     DWORD done;
     WriteFile(f.get(), text.data(), static_cast<DWORD>(text.size()), &done, nullptr);
   }
-  static bool Exists(const std::u16string& path) { return GetFileAttributesW(W(path)) != INVALID_FILE_ATTRIBUTES; }
+  static bool Exists(const std::u16string& path) {
+    return GetFileAttributesW(W(path)) != INVALID_FILE_ATTRIBUTES;
+  }
   static LogRecord Text(std::uint8_t type, std::u16string_view text) {
     InstallLog log;
     AppendLogText(log, type, text);
@@ -132,8 +135,9 @@ TEST_F(UndoRecordTest, EachPassActsOnlyOnItsOwnRecords) {
 TEST_F(UndoRecordTest, RegistryKeyRecordsDeleteExactlyTheirLeaf) {
   auto make = [](const wchar_t* path) {
     UniqueKey key;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr),
+        ERROR_SUCCESS);
   };
   auto exists = [](const wchar_t* path) {
     UniqueKey key;
