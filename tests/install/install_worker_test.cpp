@@ -312,8 +312,9 @@ std::string ServiceProgram() {
   return bytes;
 }
 
-// A product with every kind of entry. Script order of the drivers: serial, then
-// HID, so the worker must reorder them.
+// A product with every kind of entry. Script order of the drivers: serial, HID,
+// pen, x86-only; the worker installs HID, serial, pen, which is neither the
+// script's order nor the list's head-first order.
 std::string MakePackage(const PackageOptions& options = {}) {
   PackageSpec spec;
   spec.root = options.root;
@@ -354,6 +355,9 @@ std::string MakePackage(const PackageOptions& options = {}) {
                  {kX64Install, u"drivers\\HID_in64.bat"},
                  {kX86Uninstall, u"drivers\\hid_un86.bat"},
                  {kX64Uninstall, u"drivers\\hid_un64.bat"}});
+    spec.AddFile(u"drivers\\pen_in64.bat", Batch());
+    spec.AddFile(u"drivers\\pen_un64.bat", Batch());
+    s.DriverSet({{kX64Install, u"drivers\\pen_in64.bat"}, {kX64Uninstall, u"drivers\\pen_un64.bat"}});
     // Nothing to install on x64: skipped without a message, a run or a record.
     spec.AddFile(u"drivers\\only_in86.bat", Batch());
     s.DriverSet({{kX86Install, u"drivers\\only_in86.bat"}});
@@ -496,7 +500,7 @@ TEST_F(InstallWorkerTest, FreshInstall) {
   ASSERT_GE(monitors, 1);
   std::vector<std::string> runs = {"hid_un64 "};
   for (int i = 0; i < monitors; ++i) runs.push_back("HID_in64 ");
-  runs.insert(runs.end(), {"serial_un64 ", "serial_in64 ", "launch -h"});
+  runs.insert(runs.end(), {"serial_un64 ", "serial_in64 ", "pen_un64 ", "pen_in64 ", "launch -h"});
   for (int i = 0; i < 50 && Lines(kRunsLog).size() < runs.size(); ++i) Sleep(100);  // the launch is not awaited
   EXPECT_EQ(Lines(kRunsLog), runs);
 
@@ -505,6 +509,7 @@ TEST_F(InstallWorkerTest, FreshInstall) {
   for (const std::u16string& path : InstalledFiles()) expected.push_back({0, path});
   expected.push_back({3, Installed(u"drivers\\HID_in64.bat")});
   expected.push_back({3, Installed(u"drivers\\serial_in64.bat")});
+  expected.push_back({3, Installed(u"drivers\\pen_in64.bat")});
   expected.push_back({4, service});
   expected.push_back({16, u"touchsvc"});
   expected.push_back({15, u""});
@@ -536,6 +541,7 @@ TEST_F(InstallWorkerTest, FreshInstall) {
   expectedRecords.push_back({LogRegistryKey, u"SOFTWARE\\OrvanelV5"});
   expectedRecords.push_back({LogDriverUninstall, Installed(u"drivers\\hid_un64.bat")});
   expectedRecords.push_back({LogDriverUninstall, Installed(u"drivers\\serial_un64.bat")});
+  expectedRecords.push_back({LogDriverUninstall, Installed(u"drivers\\pen_un64.bat")});
   expectedRecords.push_back({LogService, service});
   expectedRecords.push_back({LogFolder, menuFolder});
   expectedRecords.push_back({LogFolder, productMenu});
@@ -589,9 +595,9 @@ TEST_F(InstallWorkerTest, UpgradeRemovesThePreviousInstallationFirst) {
   // The removal ran the first installation's driver uninstall batches (newest
   // record first) before the new installation's own batches.
   std::vector<std::string> runs = Lines(kRunsLog);
-  ASSERT_GE(runs.size(), 2u);
-  EXPECT_EQ(runs[0], "serial_un64 ");
-  EXPECT_EQ(runs[1], "hid_un64 ");
+  ASSERT_GE(runs.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(runs.begin(), runs.begin() + 3),
+            (std::vector<std::string>{"pen_un64 ", "serial_un64 ", "hid_un64 "}));
 
   // One installation: the first folder and its company folder are gone, the new
   // one is complete, with one uninstall entry and a running service.
@@ -778,13 +784,14 @@ TEST_F(InstallWorkerTest, ServiceThatCannotBeCreatedRollsBackEverything) {
             (std::vector<Message>{{4, service}, {13, service}, {14, u""}, {18, u""}}))
       << Show(messages);
   // The drivers installed before are uninstalled by the rollback, newest first.
-  EXPECT_EQ(OnlyCodes(messages, {5}), (std::vector<Message>{{5, Installed(u"drivers\\serial_un64.bat")},
+  EXPECT_EQ(OnlyCodes(messages, {5}), (std::vector<Message>{{5, Installed(u"drivers\\pen_un64.bat")},
+                                                            {5, Installed(u"drivers\\serial_un64.bat")},
                                                             {5, Installed(u"drivers\\hid_un64.bat")}}))
       << Show(messages);
   std::vector<std::string> runs = Lines(kRunsLog);
-  ASSERT_GE(runs.size(), 2u);
-  EXPECT_EQ(std::vector<std::string>(runs.end() - 2, runs.end()),
-            (std::vector<std::string>{"serial_un64 ", "hid_un64 "}));
+  ASSERT_GE(runs.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(runs.end() - 3, runs.end()),
+            (std::vector<std::string>{"pen_un64 ", "serial_un64 ", "hid_un64 "}));
   EXPECT_FALSE(Exists(InstallFolder(target_) + u"\\uninstall.log"));
   EXPECT_EQ(Difference(before, Snapshot()), "");
 }
