@@ -80,9 +80,9 @@ gui_wait_window() {
   for ((i = 0; i < limit * 10; i++)); do
     GUI_WID=$(xdotool search --onlyvisible --name "^${GUI_TITLE}\$" 2>/dev/null | head -1)
     if [ -n "$GUI_WID" ]; then
-      sleep 0.3  # the first frame places the layered window
       gui_locate
-      return 0
+      # The window maps at (0, 0); its first frame moves it to its place.
+      [ "$GUI_X" != 0 ] || [ "$GUI_Y" != 0 ] && { sleep 0.2; gui_locate; return 0; }
     fi
     kill -0 "$GUI_SETUP_PID" 2>/dev/null || gui_fail "setup.exe ended before showing its window"
     sleep 0.1
