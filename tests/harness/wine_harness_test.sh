@@ -3,7 +3,6 @@
 # off, fonts mapped, unmanaged windows) and that the device and registry helpers work.
 set -u
 . "$(dirname "$0")/../../scripts/wine-lib.sh"
-real_home=$HOME
 fail=0
 wine_env
 check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
@@ -12,7 +11,7 @@ pfx=$(wine_prefix_new)
 trap 'wine_prefix_drop "$pfx"' EXIT
 export WINEPREFIX=$pfx
 
-check "HOME is kept out of the real home" '[ "$HOME" != "$real_home" ]'
+check "HOME is kept inside the harness folder" '[[ "$HOME" == "$TOUCH_WINE_ROOT"/* ]]'
 check "no user folder is a symlink" '[ -z "$(find "$pfx/drive_c/users" -maxdepth 2 -type l)" ]'
 check "desktop is a real folder of the prefix" '[ -d "$(wine_user_folder Desktop)" ] && [ ! -L "$(wine_user_folder Desktop)" ]'
 check "winemenubuilder disabled" '[[ "$WINEDLLOVERRIDES" == *winemenubuilder.exe=d* ]]'
