@@ -144,22 +144,25 @@ bool SameFolder(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
-// The removal leaves what the product made at run time and never logged (the
-// driver batches' notes, a panel's saved calibration), and with it the product
-// folder. That folder is taken down whole, but only when it is the one the log
-// names as base\company\product, so a log copied elsewhere never sweeps a
-// foreign folder.
+// The removal leaves what the product made at run time and never logged: the
+// driver batches note their runs in driver-runs.log in the product folder. That
+// note goes, then every folder of the installation that is left empty; a file the
+// user put there keeps its folder. Only the folder the log names as
+// base\company\product is touched, so a log copied elsewhere sweeps nothing.
 struct LoggedFolders {
   std::u16string base, company, product;
 };
 
+constexpr char16_t kDriverRunNotes[] = u"driver-runs.log";
+
 void RemoveLeftovers(const std::u16string& folder, const LoggedFolders& logged) {
-  std::u16string company, product;
+  std::u16string company, product, notes;
   if (logged.company.empty() || logged.product.empty()) return;
   if (!JoinPath(company, {logged.base, logged.company}) || !JoinPath(product, {company, logged.product}))
     return;
   if (!SameFolder(product, folder)) return;
-  DeleteFolderTree(product);
+  if (JoinPath(notes, {product, kDriverRunNotes})) DeleteFileW(W(notes));
+  RemoveEmptyFolders(product);
   // Only an empty company folder goes: other products of the company may live there.
   RemoveDirectoryW(W(company));
 }

@@ -114,17 +114,16 @@ constexpr char16_t kUninstallKey[] = u"Software\\Microsoft\\Windows\\CurrentVers
 constexpr char16_t kRunKey[] = u"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr char16_t kMenuKey[] = u"DesktopBackground\\Shell\\Calibrate Touch Screen";
 
-TEST(UninstallTest, RemovesTheSampleInstallation) {
+// Installs the sample package unattended, as setup.exe with a settings file does.
+void InstallSample(InstallPlan& plan, Installation& at) {
   std::ifstream in(ToUtf8(TOUCH_DEMO_PACKAGE), std::ios::binary);
   ASSERT_TRUE(in) << ToUtf8(TOUCH_DEMO_PACKAGE);
   const std::string bytes((std::istreambuf_iterator<char>(in)), {});
 
   SetProgramPath(ModuleFolder() + u"\\setup.exe");
-  InstallPlan plan;
   ASSERT_TRUE(LoadPackage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), plan));
   ASSERT_NE(plan.uninstaller, nullptr);
 
-  Installation at;
   at.company = Folder(CSIDL_PROGRAM_FILES) + u"\\Orvanel";
   at.product = at.company + u"\\Touch Panel";
   at.programs = Folder(CSIDL_PROGRAMS);
@@ -139,6 +138,12 @@ TEST(UninstallTest, RemovesTheSampleInstallation) {
   ASSERT_TRUE(StartInstallWorker(plan, params));
   HANDLE worker = static_cast<Win32WorkerThread*>(plan.workerThread.get())->get();
   ASSERT_EQ(WaitForSingleObject(worker, 300000), WAIT_OBJECT_0);
+}
+
+TEST(UninstallTest, RemovesTheSampleInstallation) {
+  InstallPlan plan;
+  Installation at;
+  ASSERT_NO_FATAL_FAILURE(InstallSample(plan, at));
 
   for (const std::u16string& path : InstalledPaths(at)) EXPECT_TRUE(Exists(path)) << ToUtf8(path);
   EXPECT_TRUE(ServiceExists(u"touchsvc"));
@@ -172,6 +177,27 @@ TEST(UninstallTest, RemovesTheSampleInstallation) {
             ERROR_SUCCESS);
   const std::u16string list(reinterpret_cast<const char16_t*>(pending), size / sizeof(wchar_t));
   EXPECT_NE(list.find(u"touch-uninstall-" + ToU16(std::to_string(launcher)) + u".exe"), std::u16string::npos);
+}
+
+TEST(UninstallTest, KeepsAFileTheUserAddedWithItsFolders) {
+  InstallPlan plan;
+  Installation at;
+  ASSERT_NO_FATAL_FAILURE(InstallSample(plan, at));
+  const std::u16string mine = at.product + u"\\license\\my-notes.txt";
+  {
+    UniqueFile f(CreateFileW(W(mine), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(f);
+  }
+
+  DWORD launcher = 0;
+  EXPECT_EQ(RunAndWait(at.product + u"\\uninstall.exe", u"/quiet", &launcher), 0);
+  WaitForHandOver(launcher);
+
+  for (const std::u16string& path : InstalledPaths(at)) EXPECT_FALSE(Exists(path)) << ToUtf8(path);
+  EXPECT_TRUE(Exists(mine));
+  EXPECT_FALSE(Exists(at.product + u"\\drivers"));
+  EXPECT_FALSE(Exists(at.product + u"\\driver-runs.log"));
+  EXPECT_FALSE(ServiceExists(u"touchsvc"));
 }
 
 TEST(UninstallTest, WithoutALogNothingIsTouched) {
