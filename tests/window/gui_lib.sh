@@ -30,14 +30,18 @@ gui_begin() {
   cp "$GUI_SETUP_EXE" "$GUI_DIR/setup.exe"
 }
 
-gui_end() {
-  local rc=$?
+gui_cleanup() {
   [ -n "${GUI_SETUP_PID:-}" ] && kill "$GUI_SETUP_PID" 2>/dev/null
   if [ "${TOUCH_KEEP_PREFIX:-0}" = 1 ]; then
     gui_log "prefix kept: $GUI_PREFIX"
   else
     wine_prefix_drop "$GUI_PREFIX"
   fi
+}
+
+gui_end() {
+  local rc=$?
+  gui_cleanup
   exit $rc
 }
 
@@ -117,6 +121,15 @@ gui_shot() {
     gui_fail "screenshot $1"
 }
 
+# True while the Device page is on screen: its colour band across the window
+# (client y 330, x 140 to 560) is bright where every other page is dark there.
+gui_on_device_page() {
+  gui_locate
+  local mean
+  mean=$(import -window root -crop "421x1+$((GUI_X + 140))+$((GUI_Y + 330))" +repage -format '%[fx:int(100*mean)]' info: 2>/dev/null)
+  [ "${mean:-0}" -gt 30 ]
+}
+
 # Differs between two screenshots (in pixels, ImageMagick's AE metric).
 gui_diff() { compare -metric AE "$GUI_OUT/$1.png" "$GUI_OUT/$2.png" null: 2>&1 | cut -d' ' -f1; }
 
@@ -139,7 +152,6 @@ gui_nothing_installed() {
 
 # What the installation left behind, for a person to read.
 gui_report() {
-  wineserver -w 2>/dev/null
   echo "== files in C:\\Program Files (x86)\\Orvanel\\Touch Panel"
   (cd "$WINEPREFIX/$GUI_PRODUCT" 2>/dev/null && find . -type f | sort | sed 's/^\.\//  /') || echo "  (none)"
   echo "== registry HKLM\\SOFTWARE\\OrvanelV5 (32-bit view)"
