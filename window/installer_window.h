@@ -130,6 +130,7 @@ class InstallerWindow final : public WizardActions {
 
   void CreateWidgets();
   void ChooseFirstPage();
+  void ShowAndFadeIn();
   void OnMouseMove(LPARAM lParam);
   void OnButtonDown(LPARAM lParam);
   void OnButtonUp(LPARAM lParam);

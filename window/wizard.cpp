@@ -123,11 +123,18 @@ bool InstallerWindow::BuildWizard() {
   return true;
 }
 
+void InstallerWindow::ShowAndFadeIn() {
+  StartTimer();
+  fade.mode = WindowMode::Showing;
+  ShowWindow(hwnd, SW_SHOW);
+  // The first tick runs at once rather than a timer period later: the first
+  // frame is on screen as soon as the widgets exist.
+  OnTimer();
+}
+
 void InstallerWindow::ChooseFirstPage() {
   if (!settings) {
-    StartTimer();
-    fade.mode = WindowMode::Showing;
-    ShowWindow(hwnd, SW_SHOW);
+    ShowAndFadeIn();
     return;
   }
   ApplyLanguage(*this, settings->languageId);
@@ -143,9 +150,7 @@ void InstallerWindow::ChooseFirstPage() {
     fade.pageAlpha = {0, 0, 255, 0};
     waitingBar->SetMarquee(true);
   }
-  StartTimer();
-  fade.mode = WindowMode::Showing;
-  ShowWindow(hwnd, SW_SHOW);
+  ShowAndFadeIn();
 }
 
 void InstallerWindow::EnterPage(WizardPage page) {

@@ -75,10 +75,10 @@ TEST_F(InstallerWindowTest, StartsHiddenCentredOnTheMonitorAndFadesIn) {
   EXPECT_EQ(w_.fade.mode, WindowMode::Showing);
   EXPECT_TRUE(w_.fade.timerRunning);
   EXPECT_FALSE(w_.fade.inputEnabled);
-  EXPECT_EQ(w_.presentedFrames, 0u) << "nothing is presented before the first tick";
-  w_.OnTimer();
+  // The first tick ran as the window was shown: one full frame at window alpha 35.
   EXPECT_EQ(w_.presentedFrames, 1u);
   EXPECT_EQ(w_.blend.SourceConstantAlpha, 35);
+  EXPECT_FALSE(w_.fade.repaintAll);
   Settle();
   EXPECT_EQ(w_.blend.SourceConstantAlpha, 255);
   EXPECT_TRUE(w_.fade.inputEnabled);
