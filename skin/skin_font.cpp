@@ -1,6 +1,8 @@
 // The skin font, text measuring and shadowed text.
 #include "skin/skin_font.h"
 
+#include <string>
+
 namespace touch {
 
 namespace G = Gdiplus::DllExports;
@@ -16,11 +18,25 @@ Gdiplus::GpFontFamily* GenericSansSerif() {
 
 const WCHAR* Wide(std::u16string_view text) { return reinterpret_cast<const WCHAR*>(text.data()); }
 
+// GDI+ on Windows breaks the line at a CR LF pair and at a lone LF alike; Wine's
+// GDI+ draws the CR as a missing-glyph box. The CR of each pair is dropped before
+// drawing, which looks the same on Windows and right under Wine.
+std::u16string LineFeedsOnly(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
 // Text in a layout rectangle stays inside it, as GDI+ on Windows does by itself;
 // Wine's GDI+ does not clip text drawn into a bitmap, so the clip is set here. A
 // 0 x 0 rectangle is a point to centre on and is not clipped.
-void DrawClippedString(Gdiplus::GpGraphics* graphics, std::u16string_view text, Gdiplus::GpFont* font,
+void DrawClippedString(Gdiplus::GpGraphics* graphics, std::u16string_view original, Gdiplus::GpFont* font,
                        Gdiplus::GpStringFormat* format, Gdiplus::GpBrush* brush, const Gdiplus::RectF& rect) {
+  const std::u16string text = LineFeedsOnly(original);
   const INT n = static_cast<INT>(text.size());
   if (rect.Width <= 0.0f || rect.Height <= 0.0f) {
     G::GdipDrawString(graphics, Wide(text), n, font, &rect, format, brush);
