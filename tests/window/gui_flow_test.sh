@@ -10,7 +10,8 @@
 #                      page in German at once; Disagree: 1602
 #   settings-present   license accepted, device present: no window ever; 0
 #   settings-absent    license accepted, no device: the Device page until the
-#                      device arrives, then no window; 0
+#                      device arrives, then no window; a second arrival while
+#                      the worker runs changes nothing; 0
 #   gui_flow_test.sh SETUP_EXE TOUCHPLUG_EXE OUT_DIR SCENARIO
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -127,11 +128,19 @@ case $scenario in
     sleep 1.5
     gui_shot settings-device-italian
     gui_plug
-    sleep 1.5
+    # The page stays Device while the hidden window waits for the worker: a
+    # second arrival must not start a second worker on the same plan.
+    sleep 0.3
+    gui_plug
+    sleep 1.2
     gui_window_visible && gui_fail "the window stays while the installation runs"
     expect_exit 0
     gui_installed || gui_fail "product not installed"
     [ "$(($(wine_reg_query32 "$GUI_KEY" LanguageID)))" = 1040 ] || gui_fail "LanguageID is not Italian"
+    # Each driver batch notes its run; a second worker would have run them again.
+    runs=$WINEPREFIX/$GUI_PRODUCT/driver-runs.log
+    [ -s "$runs" ] || gui_fail "no driver ran"
+    [ -z "$(tr -d '\r' < "$runs" | sort | uniq -d)" ] || gui_fail "driver batches ran twice: $(tr '\r\n' '  ' < "$runs")"
     ;;
   *) gui_fail "unknown scenario $scenario" ;;
 esac
