@@ -6,6 +6,8 @@
 #                      the installation starts without an arrival; 0
 #   cancel             the close button on the Installing page: rollback, 1602
 #   fail               a file that cannot be created: error box, rollback, 1603
+#   system-close       Alt+F4 (WM_CLOSE from the system) on the Installing page
+#                      waits for the worker: the installation completes; 0
 #   settings-license   script.ini in German, license not accepted: the License
 #                      page in German at once; Disagree: 1602
 #   settings-present   license accepted, device present: no window ever; 0
@@ -79,6 +81,20 @@ case $scenario in
     gui_shot cancel-installing
     expect_exit 1602
     gui_nothing_installed || gui_fail "the cancelled installation was not rolled back"
+    ;;
+  system-close)
+    to_license
+    gui_click agree
+    sleep 1.2
+    gui_plug
+    sleep 0.7
+    # No window manager: the key reaches the window, whose default handling
+    # turns Alt+F4 into WM_CLOSE.
+    xdotool key --window "$GUI_WID" alt+F4
+    sleep 0.5
+    gui_window_visible || gui_fail "the window closed under the running worker"
+    expect_exit 0
+    gui_installed || gui_fail "product not installed"
     ;;
   fail)
     # A folder where the main program should be written: creating it fails.
