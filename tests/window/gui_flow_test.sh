@@ -72,7 +72,7 @@ case $scenario in
   cancel)
     to_license
     gui_click agree
-    sleep 1.2
+    gui_wait_device_page
     gui_plug
     sleep 0.7  # the Installing page has faded in; the files are being written
     gui_click close
@@ -85,7 +85,7 @@ case $scenario in
   system-close)
     to_license
     gui_click agree
-    sleep 1.2
+    gui_wait_device_page
     gui_plug
     sleep 0.7
     # No window manager: the key reaches the window, whose default handling
@@ -101,7 +101,7 @@ case $scenario in
     mkdir -p "$WINEPREFIX/$GUI_PRODUCT/touchpanel.exe"
     to_license
     gui_click agree
-    sleep 1.2
+    gui_wait_device_page
     gui_plug
     box=
     for ((i = 0; i < 300; i++)); do
@@ -142,6 +142,7 @@ case $scenario in
     gui_start
     gui_wait_window
     sleep 1.5
+    gui_wait_device_page
     gui_shot settings-device-italian
     gui_plug
     # The page stays Device while the hidden window waits for the worker: a

@@ -34,7 +34,7 @@ gui_log "license box: $rolled pixels changed in 1.5 s"
 [ "$(gui_diff "$lang-1-language" "$lang-2-license")" -gt 10000 ] || gui_fail "no License page"
 
 gui_click agree
-sleep 1.2
+gui_wait_device_page
 gui_park_mouse
 gui_shot "$lang-3-device"
 gui_window_visible || gui_fail "window gone on the Device page"

@@ -130,6 +130,18 @@ gui_on_device_page() {
   [ "${mean:-0}" -gt 30 ]
 }
 
+# Waits until the Device page has faded in completely (an arrival before that is
+# ignored by design): its band shows during the fade-in, the rest of which takes
+# at most half a second more.
+gui_wait_device_page() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    gui_on_device_page && { sleep 0.8; return 0; }
+    sleep 0.1
+  done
+  gui_fail "the Device page did not show"
+}
+
 # Differs between two screenshots (in pixels, ImageMagick's AE metric).
 gui_diff() { compare -metric AE "$GUI_OUT/$1.png" "$GUI_OUT/$2.png" null: 2>&1 | cut -d' ' -f1; }
 
