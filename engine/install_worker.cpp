@@ -240,7 +240,9 @@ class InstallRun {
       if (!Running()) break;
       std::u16string path;
       if (!DiskPathOf(*file, path)) continue;
-      if (FileExists(path) && IsProgramFile(path)) StopProcessesOfImage(path);
+      // The name test first: it costs nothing, while every existence test is a
+      // file-system call per package file.
+      if (IsProgramFile(path) && FileExists(path)) StopProcessesOfImage(path);
     }
   }
 
