@@ -128,7 +128,9 @@ class InstallerWindow final : public WizardActions {
   void StopTimerAndHide() override;
   void PostClose() override;
 
-  void CreateWidgets();
+  void CreateLanguageWidgets();
+  void CreateLaterWidgets();
+  void PresentFirstFrame();
   void ChooseFirstPage();
   void ShowAndFadeIn();
   void OnMouseMove(LPARAM lParam);

@@ -36,9 +36,8 @@ std::unique_ptr<TextLabel> MakeLabel(const SkinSurfaces* s, std::int32_t x, std:
 
 }  // namespace
 
-void InstallerWindow::CreateWidgets() {
+void InstallerWindow::CreateLanguageWidgets() {
   const SkinSurfaces* s = &surfaces;
-  const TextTable& t = *texts;
 
   closeButton = MakeButton(s, 674, 1, 201, 202, 203);
   closeButton->SetOnClick([this] { OnClose(); });
@@ -56,6 +55,11 @@ void InstallerWindow::CreateWidgets() {
   germanButton->SetOnClick([this] { OnLanguage(kGerman); });
   koreanButton = MakeButton(s, 385, 283, 237, 238, 239);
   koreanButton->SetOnClick([this] { OnLanguage(kKorean); });
+}
+
+void InstallerWindow::CreateLaterWidgets() {
+  const SkinSurfaces* s = &surfaces;
+  const TextTable& t = *texts;
 
   licenseTitle = std::make_unique<WrappedText>(s);
   licenseTitle->Setup(GetText(t, kTextLicenseTitle), 47);
@@ -117,26 +121,46 @@ bool InstallerWindow::BuildWizard() {
 
   texts = std::make_unique<TextTable>();
   LoadTexts(*texts, kEnglish);
-  CreateWidgets();
+  // The widgets are created in the table's order. An interactive run starts on
+  // the Language page, whose widgets come first: its first frame is presented
+  // as soon as they exist, and the widgets of the later pages (most of the
+  // pictures and every text) are created right after it, before the message
+  // loop delivers the next tick.
+  CreateLanguageWidgets();
+  if (!settings) {
+    StartTimer();
+    fade.mode = WindowMode::Showing;
+    ShowWindow(hwnd, SW_SHOW);
+    PresentFirstFrame();
+    CreateLaterWidgets();
+    plan = std::make_unique<InstallPlan>();
+    return true;
+  }
+  CreateLaterWidgets();
   plan = std::make_unique<InstallPlan>();
   ChooseFirstPage();
   return true;
+}
+
+void InstallerWindow::PresentFirstFrame() {
+  // The first tick of the fade-in: no page changes, so the fade step asks for
+  // no action, and the full repaint draws only the close button and the
+  // Language page, which exist already.
+  StepFades(fade, *this);
+  RepaintAll();
+  fade.repaintAll = false;
 }
 
 void InstallerWindow::ShowAndFadeIn() {
   StartTimer();
   fade.mode = WindowMode::Showing;
   ShowWindow(hwnd, SW_SHOW);
-  // The first tick runs at once rather than a timer period later: the first
-  // frame is on screen as soon as the widgets exist.
+  // The first tick runs at once rather than a timer period later.
   OnTimer();
 }
 
+// A run with settings: the settings' language, then the page they call for.
 void InstallerWindow::ChooseFirstPage() {
-  if (!settings) {
-    ShowAndFadeIn();
-    return;
-  }
   ApplyLanguage(*this, settings->languageId);
   if (!settings->licenseAccepted) {
     fade.page = WizardPage::License;
