@@ -71,12 +71,8 @@ int RunInstaller(HINSTANCE instance) {
 
   HWND hwnd = CreateWindowExW(WS_EX_LAYERED, W(className), W(title), WS_POPUP, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
                               nullptr, nullptr, instance, window.get());
-  if (hwnd == nullptr) {
-    // Nothing was shown; GDI+ is left as it is, the process ends now.
-    window->gdiplusStarted = false;
-    window.release();
-    return 0;
-  }
+  // Nothing was shown; GDI+ is left running, the process ends now.
+  if (hwnd == nullptr) return 0;
   window->hwnd = hwnd;
   RegisterDeviceArrival(hwnd);
   window->workerParams.window = hwnd;
