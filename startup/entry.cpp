@@ -11,6 +11,7 @@
 #include "package/package_resource.h"
 #include "package/text16.h"
 #include "window/device_arrival.h"
+#include "window/exit_code.h"
 #include "window/installer_window.h"
 
 namespace touch {
@@ -71,8 +72,9 @@ int RunInstaller(HINSTANCE instance) {
 
   HWND hwnd = CreateWindowExW(WS_EX_LAYERED, W(className), W(title), WS_POPUP, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
                               nullptr, nullptr, instance, window.get());
-  // Nothing was shown; GDI+ is left running, the process ends now.
-  if (hwnd == nullptr) return 0;
+  // Nothing was shown and nothing can be installed: that is a failed
+  // installation, not a successful one. GDI+ is left running; the process ends.
+  if (hwnd == nullptr) return kExitFailed;
   window->hwnd = hwnd;
   RegisterDeviceArrival(hwnd);
   window->workerParams.window = hwnd;

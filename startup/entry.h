@@ -20,8 +20,8 @@ std::u16string WindowClassName(std::u16string_view title);
 // Registers the installer's window class under className.
 bool RegisterMainWindowClass(HINSTANCE instance, const wchar_t* className);
 
-// The whole program; returns the exit code of the quit message, or 0 when the
-// window cannot be created.
+// The whole program; returns the exit code of the quit message, or 1603 (failed)
+// when the window cannot be created.
 int RunInstaller(HINSTANCE instance);
 
 }  // namespace touch

@@ -8,6 +8,8 @@
 #   fail               a file that cannot be created: error box, rollback, 1603
 #   system-close       Alt+F4 (WM_CLOSE from the system) on the Installing page
 #                      waits for the worker: the installation completes; 0
+#   no-window          no X display, so no window can be created, settings that
+#                      would install unattended: nothing installed, 1603
 #   settings-license   script.ini in German, license not accepted: the License
 #                      page in German at once; Disagree: 1602
 #   settings-present   license accepted, device present: no window ever; 0
@@ -117,6 +119,14 @@ case $scenario in
     expect_exit 1603
     [ ! -e "$WINEPREFIX/$GUI_PRODUCT/uninstall.exe" ] || gui_fail "written files were not removed"
     ! wine_reg_query32 "$GUI_KEY" MainAppPath >/dev/null 2>&1 || gui_fail "product key left behind"
+    ;;
+  no-window)
+    gui_import_device
+    gui_settings 'Lang="English" EndUserLicense="Agree"'
+    ( unset DISPLAY; cd "$GUI_DIR" && exec wine setup.exe ) &
+    GUI_SETUP_PID=$!
+    expect_exit 1603 30
+    gui_nothing_installed || gui_fail "something was installed"
     ;;
   settings-license)
     gui_settings 'Lang="Deutsch" EndUserLicense="Disagree"'
