@@ -20,8 +20,8 @@ namespace {
 // 5,000 files of 1 to 64 KiB (most of them small, about 77 MB in all) in 50 folders.
 const std::string& ManySmallFiles() {
   static const std::string bytes = [] {
-    PackageSpec spec;
-    spec.root = u"Bench";
+    PackageSpec pkg;
+    pkg.root = u"Bench";
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> u(0.0, 1.0);
     for (int i = 0; i < 5000; ++i) {
@@ -30,10 +30,10 @@ const std::string& ManySmallFiles() {
                            std::u16string(1, static_cast<char16_t>(u'0' + i % 10));
       std::u16string name = u"file";
       for (char c : std::to_string(i)) name.push_back(static_cast<char16_t>(c));
-      spec.AddFile(dir + u"\\" + name + u".bin", std::string(size, static_cast<char>(i)));
+      pkg.AddFile(dir + u"\\" + name + u".bin", std::string(size, static_cast<char>(i)));
     }
-    spec.script.CompanyFolder(u"Bench");
-    return BuildPackageBytes(spec);
+    pkg.script.CompanyFolder(u"Bench");
+    return BuildPackageBytes(pkg);
   }();
   return bytes;
 }
@@ -41,14 +41,14 @@ const std::string& ManySmallFiles() {
 // 20 files of 10 MiB.
 const std::string& FewLargeFiles() {
   static const std::string bytes = [] {
-    PackageSpec spec;
-    spec.root = u"Bench";
+    PackageSpec pkg;
+    pkg.root = u"Bench";
     for (int i = 0; i < 20; ++i) {
       std::u16string name = u"large";
       name.push_back(static_cast<char16_t>(u'A' + i));
-      spec.AddFile(name, std::string(10 << 20, static_cast<char>(i)));
+      pkg.AddFile(name, std::string(10 << 20, static_cast<char>(i)));
     }
-    return BuildPackageBytes(spec);
+    return BuildPackageBytes(pkg);
   }();
   return bytes;
 }

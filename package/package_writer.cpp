@@ -9,7 +9,7 @@
 namespace touch {
 namespace {
 
-// A directory of the spec while it is written: its full relative name, its files
+// A directory of the package while it is written: its full relative name, its files
 // and its sub-directories in the order they were first named.
 struct DirNode {
   std::u16string name;
@@ -19,9 +19,9 @@ struct DirNode {
 
 class TreeBuilder {
  public:
-  explicit TreeBuilder(const PackageSpec& spec) {
-    for (const auto& d : spec.dirs) Dir(d);
-    for (const auto& f : spec.files) {
+  explicit TreeBuilder(const PackageSpec& pkg) {
+    for (const auto& d : pkg.dirs) Dir(d);
+    for (const auto& f : pkg.files) {
       auto cut = f.path.rfind(u'\\');
       if (cut == std::u16string::npos) {
         rootFiles_.push_back(&f);
@@ -31,12 +31,12 @@ class TreeBuilder {
     }
   }
 
-  std::string Write(const PackageSpec& spec) {
+  std::string Write(const PackageSpec& pkg) {
     ByteWriter w;
     w.u32(0);  // table size, patched below
     w.u32(static_cast<std::uint32_t>(rootFiles_.size()));
     w.u32(static_cast<std::uint32_t>(rootDirs_.size()));
-    w.str16(spec.root);
+    w.str16(pkg.root);
     WriteFiles(w, rootFiles_);
     std::vector<std::pair<std::size_t, DirNode*>> pending;
     WriteHeaders(w, rootDirs_, pending);
@@ -144,10 +144,10 @@ void ScriptWriter::LicenseText(std::uint8_t code, std::u16string_view path) {
   RawByte(kScriptEnd);
 }
 
-std::string BuildPackageTable(const PackageSpec& spec) { return TreeBuilder(spec).Write(spec); }
+std::string BuildPackageTable(const PackageSpec& pkg) { return TreeBuilder(pkg).Write(pkg); }
 
-std::string BuildPackageBytes(const PackageSpec& spec) {
-  return AssemblePackage(spec.script.bytes(), BuildPackageTable(spec));
+std::string BuildPackageBytes(const PackageSpec& pkg) {
+  return AssemblePackage(pkg.script.bytes(), BuildPackageTable(pkg));
 }
 
 std::string AssemblePackage(std::string_view scriptRecords, std::string_view table) {

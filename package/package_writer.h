@@ -103,11 +103,11 @@ struct PackageSpec {
   void AddDir(std::u16string_view path) { dirs.emplace_back(path); }
 };
 
-// The file table of the spec, from its size field on.
-std::string BuildPackageTable(const PackageSpec& spec);
+// The file table of the package, from its size field on.
+std::string BuildPackageTable(const PackageSpec& pkg);
 
 // The whole package: total size, script block, file table.
-std::string BuildPackageBytes(const PackageSpec& spec);
+std::string BuildPackageBytes(const PackageSpec& pkg);
 
 // Joins raw parts into a container: total size (T + L + 4), the script block length
 // L = records + 4, the records, then the table as given (from its own size field).

@@ -27,7 +27,7 @@ int Error(const std::string& message) {
 }
 
 // Adds the folder's entries below the package directory rel ("" for the root).
-bool Walk(const fs::path& folder, const std::u16string& rel, PackageSpec& spec, std::string& error) {
+bool Walk(const fs::path& folder, const std::u16string& rel, PackageSpec& pkg, std::string& error) {
   std::error_code ec;
   std::vector<fs::directory_entry> entries;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
@@ -54,8 +54,8 @@ bool Walk(const fs::path& folder, const std::u16string& rel, PackageSpec& spec, 
         error = shown + ": folder path is longer than 259 characters";
         return false;
       }
-      spec.AddDir(path);
-      if (!Walk(e.path(), path, spec, error)) return false;
+      pkg.AddDir(path);
+      if (!Walk(e.path(), path, pkg, error)) return false;
     } else if (e.is_regular_file(ec)) {
       if (!FitsPath(name)) {
         error = shown + ": file name is longer than 259 characters";
@@ -66,7 +66,7 @@ bool Walk(const fs::path& folder, const std::u16string& rel, PackageSpec& spec, 
         error = shown + ": cannot read";
         return false;
       }
-      spec.files.push_back({std::move(path), std::move(contents)});
+      pkg.files.push_back({std::move(path), std::move(contents)});
     } else {
       error = shown + ": neither a regular file nor a folder";
       return false;
@@ -99,13 +99,13 @@ int RunBuildCommand(int argc, char** argv) {
   std::string error;
   if (!ReadManifest(manifestPath, manifest, error)) return Error(error);
 
-  PackageSpec spec;
-  spec.root = manifest.root;
+  PackageSpec pkg;
+  pkg.root = manifest.root;
   if (!fs::is_directory(manifest.payload)) return Error(manifestPath + ": payload folder " + manifest.payload + " not found");
-  if (!Walk(manifest.payload, u"", spec, error)) return Error(error);
+  if (!Walk(manifest.payload, u"", pkg, error)) return Error(error);
 
   // Every path is looked up exactly as the installer will look it up.
-  std::string table = BuildPackageTable(spec);
+  std::string table = BuildPackageTable(pkg);
   std::string probe = AssemblePackage("", table);
   InstallPlan plan;
   if (!LoadPackage(reinterpret_cast<const std::uint8_t*>(probe.data()), probe.size(), plan))
@@ -119,10 +119,10 @@ int RunBuildCommand(int argc, char** argv) {
     }
   }
 
-  for (const auto& d : manifest.directives) WriteDirective(d, spec.script);
-  if (table.size() + spec.script.bytes().size() + 8 > std::numeric_limits<std::uint32_t>::max())
+  for (const auto& d : manifest.directives) WriteDirective(d, pkg.script);
+  if (table.size() + pkg.script.bytes().size() + 8 > std::numeric_limits<std::uint32_t>::max())
     return Error("the package would exceed 4 GiB");
-  std::string bytes = AssemblePackage(spec.script.bytes(), table);
+  std::string bytes = AssemblePackage(pkg.script.bytes(), table);
 
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

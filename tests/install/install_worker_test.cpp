@@ -316,16 +316,16 @@ std::string ServiceProgram() {
 // pen, x86-only; the worker installs HID, serial, pen, which is neither the
 // script's order nor the list's head-first order.
 std::string MakePackage(const PackageOptions& options = {}) {
-  PackageSpec spec;
-  spec.root = options.root;
-  spec.AddFile(u"panel.exe", "panel program bytes");
-  spec.AddFile(u"uninst.exe", "uninstaller bytes");
-  spec.AddFile(u"launch.bat", Batch());
-  spec.AddFile(u"t2sys.dll", "system file bytes");
-  spec.AddFile(u"data\\empty.txt", "");
-  spec.AddFile(u"data\\sub\\config.ini", "[touch]\r\nmode=1\r\n");
-  spec.AddDir(u"data\\unused");
-  ScriptWriter& s = spec.script;
+  PackageSpec pkg;
+  pkg.root = options.root;
+  pkg.AddFile(u"panel.exe", "panel program bytes");
+  pkg.AddFile(u"uninst.exe", "uninstaller bytes");
+  pkg.AddFile(u"launch.bat", Batch());
+  pkg.AddFile(u"t2sys.dll", "system file bytes");
+  pkg.AddFile(u"data\\empty.txt", "");
+  pkg.AddFile(u"data\\sub\\config.ini", "[touch]\r\nmode=1\r\n");
+  pkg.AddDir(u"data\\unused");
+  ScriptWriter& s = pkg.script;
   s.CompanyFolder(kCompany);
   s.ProductFolder(kProduct);
   s.MainApplication(u"panel.exe");
@@ -337,15 +337,15 @@ std::string MakePackage(const PackageOptions& options = {}) {
   s.AutoStart(u"panel.exe");
   s.LaunchAfterInstall(u"launch.bat");
   if (options.service) {
-    spec.AddFile(u"touchsvc.exe", ServiceProgram());
+    pkg.AddFile(u"touchsvc.exe", ServiceProgram());
     s.Service(u"touchsvc.exe", std::u16string(u"Touch screen service"));
   }
   if (options.drivers) {
     for (const char16_t* name : {u"drivers\\serial_in86.bat", u"drivers\\serial_in64.bat", u"drivers\\serial_un86.bat",
                                  u"drivers\\serial_un64.bat", u"drivers\\hid_in86.bat", u"drivers\\hid_un86.bat",
                                  u"drivers\\hid_un64.bat"})
-      spec.AddFile(name, Batch());
-    spec.AddFile(u"drivers\\HID_in64.bat",
+      pkg.AddFile(name, Batch());
+    pkg.AddFile(u"drivers\\HID_in64.bat",
                  Batch(options.slowHidInstall ? "ping -n 3 127.0.0.1 >nul\r\n" : ""));
     s.DriverSet({{kX86Install, u"drivers\\serial_in86.bat"},
                  {kX64Install, u"drivers\\serial_in64.bat"},
@@ -355,14 +355,14 @@ std::string MakePackage(const PackageOptions& options = {}) {
                  {kX64Install, u"drivers\\HID_in64.bat"},
                  {kX86Uninstall, u"drivers\\hid_un86.bat"},
                  {kX64Uninstall, u"drivers\\hid_un64.bat"}});
-    spec.AddFile(u"drivers\\pen_in64.bat", Batch());
-    spec.AddFile(u"drivers\\pen_un64.bat", Batch());
+    pkg.AddFile(u"drivers\\pen_in64.bat", Batch());
+    pkg.AddFile(u"drivers\\pen_un64.bat", Batch());
     s.DriverSet({{kX64Install, u"drivers\\pen_in64.bat"}, {kX64Uninstall, u"drivers\\pen_un64.bat"}});
     // Nothing to install on x64: skipped without a message, a run or a record.
-    spec.AddFile(u"drivers\\only_in86.bat", Batch());
+    pkg.AddFile(u"drivers\\only_in86.bat", Batch());
     s.DriverSet({{kX86Install, u"drivers\\only_in86.bat"}});
   }
-  return BuildPackageBytes(spec);
+  return BuildPackageBytes(pkg);
 }
 
 class InstallWorkerTest : public ::testing::Test {
@@ -626,12 +626,12 @@ TEST_F(InstallWorkerTest, ReinstallFindsTheLogAtTheNewPlace) {
   const std::u16string stale = Installed(u"t2sys.dll");
   ASSERT_TRUE(Exists(stale));
   host.Clear();
-  PackageSpec spec;
-  spec.root = kProduct;
-  spec.AddFile(u"panel.exe", "new panel");
-  spec.script.CompanyFolder(kCompany);
-  spec.script.ProductFolder(kProduct);
-  Load(BuildPackageBytes(spec));
+  PackageSpec pkg;
+  pkg.root = kProduct;
+  pkg.AddFile(u"panel.exe", "new panel");
+  pkg.script.CompanyFolder(kCompany);
+  pkg.script.ProductFolder(kProduct);
+  Load(BuildPackageBytes(pkg));
   ASSERT_TRUE(host.Install(Params()));
   EXPECT_EQ(host.messages(), (std::vector<Message>{{23, InstallFolder(target_)},
                                                    {0, Installed(u"panel.exe")},
@@ -689,15 +689,15 @@ TEST_F(InstallWorkerTest, ExistingServiceIsStoppedAndReplaced) {
 // A file whose installed path would exceed 259 characters fails like a file that
 // cannot be created; nothing is written under a shortened name.
 TEST_F(InstallWorkerTest, OverlongPathFailsWithoutCuttingIt) {
-  PackageSpec spec;
-  spec.root = kProduct;
-  spec.AddFile(u"first.txt", "one");
+  PackageSpec pkg;
+  pkg.root = kProduct;
+  pkg.AddFile(u"first.txt", "one");
   const std::u16string longName = std::u16string(240, u'n') + u".txt";
-  spec.AddFile(longName, "two");
-  spec.AddFile(u"last.txt", "three");
-  spec.script.CompanyFolder(kCompany);
-  spec.script.ProductFolder(kProduct);
-  Load(BuildPackageBytes(spec));
+  pkg.AddFile(longName, "two");
+  pkg.AddFile(u"last.txt", "three");
+  pkg.script.CompanyFolder(kCompany);
+  pkg.script.ProductFolder(kProduct);
+  Load(BuildPackageBytes(pkg));
   std::set<std::u16string> before = Snapshot();
   const std::u16string overlong = Installed(longName);
   ASSERT_GT(overlong.size(), kMaxPathChars);

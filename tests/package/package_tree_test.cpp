@@ -57,14 +57,14 @@ TEST(LoadPackage, ReadsTheSmallestPackageAndRejectsAnyOtherTotal) {
 }
 
 TEST(LoadPackage, ARejectedReloadDropsTheTreeAndListsButKeepsFolderNames) {
-  PackageSpec spec;
-  spec.root = u"R";
-  spec.AddFile(u"a.exe", "x");
-  spec.script.CompanyFolder(u"Co");
-  spec.script.ProductFolder(u"Prod");
-  spec.script.MainApplication(u"a.exe");
-  spec.script.StartMenuShortcut(u"a.exe", u"A");
-  std::string good = BuildPackageBytes(spec);
+  PackageSpec pkg;
+  pkg.root = u"R";
+  pkg.AddFile(u"a.exe", "x");
+  pkg.script.CompanyFolder(u"Co");
+  pkg.script.ProductFolder(u"Prod");
+  pkg.script.MainApplication(u"a.exe");
+  pkg.script.StartMenuShortcut(u"a.exe", u"A");
+  std::string good = BuildPackageBytes(pkg);
   InstallPlan plan;
   ASSERT_TRUE(Load(good, plan));
   EXPECT_EQ(plan.startMenuShortcuts.size(), 1u);
@@ -213,15 +213,15 @@ TEST(LoadPackage, RejectsTablesThatDoNotFit) {
 }
 
 TEST(LoadPackage, ListsHoldTheirEntriesHeadFirst) {
-  PackageSpec spec;
-  spec.root = u"R";
-  spec.AddFile(u"r1", "1");
-  spec.AddFile(u"r2", "2");
-  spec.AddFile(u"d1\\a", "a");
-  spec.AddFile(u"d1\\s\\c", "c");
-  spec.AddFile(u"d2\\b", "b");
+  PackageSpec pkg;
+  pkg.root = u"R";
+  pkg.AddFile(u"r1", "1");
+  pkg.AddFile(u"r2", "2");
+  pkg.AddFile(u"d1\\a", "a");
+  pkg.AddFile(u"d1\\s\\c", "c");
+  pkg.AddFile(u"d2\\b", "b");
   InstallPlan plan;
-  ASSERT_TRUE(Load(BuildPackageBytes(spec), plan));
+  ASSERT_TRUE(Load(BuildPackageBytes(pkg), plan));
   const PackageTree& t = *plan.tree;
   ASSERT_EQ(t.rootDirs.size(), 2u);
   EXPECT_EQ(t.rootDirs[0]->name, u"d2");
@@ -257,14 +257,14 @@ TEST(LoadPackage, DirectoryCountsOfZeroOrBelowReadNothing) {
 }
 
 TEST(FindPackageFile, MatchesExactRelativePaths) {
-  PackageSpec spec;
-  spec.root = u"R";
-  spec.AddFile(u"setup.exe", "s");
-  spec.AddFile(u"empty", "");
-  spec.AddFile(u"a\\b\\x.dll", "x");
-  spec.AddFile(u"b\\y.dll", "y");
+  PackageSpec pkg;
+  pkg.root = u"R";
+  pkg.AddFile(u"setup.exe", "s");
+  pkg.AddFile(u"empty", "");
+  pkg.AddFile(u"a\\b\\x.dll", "x");
+  pkg.AddFile(u"b\\y.dll", "y");
   InstallPlan plan;
-  ASSERT_TRUE(Load(BuildPackageBytes(spec), plan));
+  ASSERT_TRUE(Load(BuildPackageBytes(pkg), plan));
   const PackageTree& t = *plan.tree;
   struct Case {
     std::u16string_view path;
@@ -302,9 +302,9 @@ TEST(BuildPackageTree, ExtractionRootFollowsTheProgramFolder) {
       {u"setup.exe", u"setup.exe\\R"},
       {u"", u"\\R"},
   };
-  PackageSpec spec;
-  spec.root = u"R";
-  std::string table = BuildPackageTable(spec);
+  PackageSpec pkg;
+  pkg.root = u"R";
+  std::string table = BuildPackageTable(pkg);
   for (const auto& c : cases) {
     PackageTree tree;
     ASSERT_TRUE(BuildPackageTree(reinterpret_cast<const std::uint8_t*>(table.data()), table.size(), c.exe, tree));
