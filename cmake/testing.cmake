@@ -29,3 +29,19 @@ function(touch_test)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()
+
+# touch_fuzz_target(NAME fuzz_x SOURCES target.cpp code-under-test.cpp ...)
+# A libFuzzer target (clang only, run by scripts/fuzz). The code under test is
+# compiled into the target itself so that it is instrumented too; ASan and UBSan
+# catch any read outside the input.
+function(touch_fuzz_target)
+  cmake_parse_arguments(F "" "NAME" "SOURCES" ${ARGN})
+  if(NOT (TOUCH_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+    return()
+  endif()
+  add_executable(${F_NAME} ${F_SOURCES})
+  target_include_directories(${F_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${F_NAME} PRIVATE touch_warnings)
+endfunction()
