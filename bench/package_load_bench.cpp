@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "package/install_plan.h"
-#include "package/package_writer.h"
+#include "core/install_plan.h"
+#include "core/package_writer.h"
 
 namespace touch {
 namespace {

@@ -3,11 +3,11 @@
 
 #include <shlobj.h>
 
-#include "engine/process_control.h"
-#include "engine/shell_registry.h"
-#include "package/folder_ops.h"
-#include "package/text16.h"
+#include "core/text16.h"
 #include "removal/undo_record.h"
+#include "system/folder_ops.h"
+#include "system/process_control.h"
+#include "system/shell_registry.h"
 
 namespace touch {
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/win_handles.h"
-#include "removal/install_log.h"
+#include "core/install_log.h"
+#include "system/win_handles.h"
 
 namespace touch {
 

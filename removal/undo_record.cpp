@@ -1,12 +1,12 @@
 // Carries out the undo rules of the install log on the machine.
 #include "removal/undo_record.h"
 
-#include "engine/path_helpers.h"
-#include "engine/process_control.h"
-#include "engine/service_control.h"
-#include "engine/shell_registry.h"
-#include "engine/win_handles.h"
-#include "package/text16.h"
+#include "core/path_helpers.h"
+#include "core/text16.h"
+#include "system/process_control.h"
+#include "system/service_control.h"
+#include "system/shell_registry.h"
+#include "system/win_handles.h"
 
 namespace touch {
 

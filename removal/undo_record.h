@@ -1,5 +1,5 @@
 // Undoing one install log record, the single place where the rule table of
-// removal/install_log.h is carried out: the install worker's rollback and both
+// core/install_log.h is carried out: the install worker's rollback and both
 // passes of the removal worker call it. Every failure is passed over.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "removal/install_log.h"
+#include "core/install_log.h"
 
 namespace touch {
 

@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
-#include "engine/win_handles.h"
+#include "core/skin_color.h"
 #include "skin/gdiplus_owners.h"
-#include "skin/skin_color.h"
+#include "system/win_handles.h"
 
 namespace touch {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/panel_logic.h"
 #include "skin/draw_surface.h"
-#include "skin/panel_logic.h"
 #include "skin/skin_image.h"
 
 namespace touch {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/scroll_logic.h"
 #include "skin/draw_surface.h"
-#include "skin/scroll_logic.h"
 
 namespace touch {
 

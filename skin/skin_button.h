@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "skin/button_logic.h"
+#include "core/button_logic.h"
 #include "skin/draw_surface.h"
 #include "skin/skin_image.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/win_handles.h"
+#include "system/win_handles.h"
 
 namespace touch {
 

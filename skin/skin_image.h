@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/skin_color.h"
 #include "skin/gdiplus_owners.h"
-#include "skin/skin_color.h"
 
 namespace touch {
 

@@ -1,8 +1,8 @@
 // Text labels: shadowed text in a fixed rectangle.
 #include "skin/text_label.h"
 
+#include "core/text_layout.h"
 #include "skin/skin_font.h"
-#include "skin/text_layout.h"
 
 namespace touch {
 

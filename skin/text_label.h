@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/skin_color.h"
 #include "skin/draw_surface.h"
-#include "skin/skin_color.h"
 
 namespace touch {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/trail_logic.h"
 #include "skin/draw_surface.h"
 #include "skin/skin_image.h"
-#include "skin/trail_logic.h"
 
 namespace touch {
 

@@ -1,8 +1,8 @@
 // Titles: measured text centred between two side rules.
 #include "skin/wrapped_text.h"
 
+#include "core/text_layout.h"
 #include "skin/skin_font.h"
-#include "skin/text_layout.h"
 
 namespace touch {
 

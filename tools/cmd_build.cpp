@@ -9,9 +9,9 @@
 #include <limits>
 #include <string>
 
-#include "package/install_plan.h"
-#include "package/package_writer.h"
-#include "package/text16.h"
+#include "core/install_plan.h"
+#include "core/package_writer.h"
+#include "core/text16.h"
 #include "tools/commands.h"
 #include "tools/manifest.h"
 #include "tools/package_file.h"

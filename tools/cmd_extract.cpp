@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "package/install_plan.h"
-#include "package/text16.h"
+#include "core/install_plan.h"
+#include "core/text16.h"
 #include "tools/commands.h"
 #include "tools/package_file.h"
 

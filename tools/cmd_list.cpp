@@ -20,8 +20,8 @@
 #include <cstdio>
 #include <string>
 
-#include "package/install_plan.h"
-#include "package/text16.h"
+#include "core/install_plan.h"
+#include "core/text16.h"
 #include "tools/commands.h"
 #include "tools/json_writer.h"
 #include "tools/package_file.h"

@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "package/text16.h"
-#include "removal/install_log.h"
+#include "core/install_log.h"
+#include "core/text16.h"
 #include "tools/commands.h"
 #include "tools/json_writer.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "package/text16.h"
+#include "core/text16.h"
 
 namespace touch {
 

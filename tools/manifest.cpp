@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "package/text16.h"
+#include "core/text16.h"
 
 namespace touch {
 namespace {

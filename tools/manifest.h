@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "package/package_writer.h"
+#include "core/package_writer.h"
 
 namespace touch {
 

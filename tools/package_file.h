@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "package/package_tree.h"
+#include "core/package_tree.h"
 
 namespace touch {
 

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/path_helpers.h"
-#include "engine/win_handles.h"
-#include "package/folder_ops.h"
-#include "package/text16.h"
+#include "core/path_helpers.h"
+#include "core/text16.h"
 #include "removal/removal_worker.h"
+#include "system/folder_ops.h"
+#include "system/win_handles.h"
 
 namespace touch {
 namespace {

@@ -1,4 +1,4 @@
-#include "package/byte_reader.h"
+#include "core/byte_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "package/text16.h"
+#include "core/text16.h"
 
 #include <gtest/gtest.h>
 

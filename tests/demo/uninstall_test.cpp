@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/install_worker.h"
-#include "engine/service_control.h"
-#include "engine/shell_registry.h"
-#include "engine/win_handles.h"
-#include "package/package_tree.h"
-#include "package/text16.h"
+#include "core/package_tree.h"
+#include "core/text16.h"
+#include "install/install_worker.h"
+#include "system/service_control.h"
+#include "system/shell_registry.h"
+#include "system/win_handles.h"
 
 namespace touch {
 namespace {

@@ -1,12 +1,12 @@
 // The install worker's pure rules: driver ordering and run counts, the unattended
 // rule for messages and pauses, and the paths the worker builds itself.
-#include "engine/install_rules.h"
+#include "install/install_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "package/text16.h"
+#include "core/text16.h"
 
 namespace touch {
 namespace {

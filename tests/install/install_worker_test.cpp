@@ -4,7 +4,7 @@
 // driver phase, and unattended runs. A host window on a thread of its own records
 // every progress message the worker sends and answers the error codes itself
 // instead of showing a box. CTest runs each suite as a program of its own.
-#include "engine/install_worker.h"
+#include "install/install_worker.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/win_handles.h"
-#include "package/package_tree.h"
-#include "package/package_writer.h"
-#include "package/text16.h"
-#include "removal/install_log.h"
+#include "core/install_log.h"
+#include "core/package_tree.h"
+#include "core/package_writer.h"
+#include "core/text16.h"
+#include "system/win_handles.h"
 
 namespace touch {
 namespace {

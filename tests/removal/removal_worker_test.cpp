@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/path_helpers.h"
-#include "engine/process_control.h"
-#include "engine/service_control.h"
-#include "engine/shell_registry.h"
-#include "package/folder_ops.h"
-#include "package/text16.h"
+#include "core/path_helpers.h"
+#include "core/text16.h"
+#include "system/folder_ops.h"
+#include "system/process_control.h"
+#include "system/service_control.h"
+#include "system/shell_registry.h"
 
 namespace touch {
 namespace {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/win_handles.h"
-#include "package/text16.h"
+#include "core/text16.h"
+#include "system/win_handles.h"
 
 namespace touch {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text_layout.h"
 #include "skin/skin_font.h"
-#include "skin/text_layout.h"
 #include "skin_test_support.h"
 
 namespace touch {

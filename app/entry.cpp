@@ -1,0 +1,100 @@
+// Program entry; see entry.h.
+#include "app/entry.h"
+
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/device_arrival.h"
+#include "app/installer_window.h"
+#include "core/exit_code.h"
+#include "core/text16.h"
+#include "system/package_resource.h"
+#include "system/settings_win.h"
+#include "system/win_handles.h"
+
+namespace touch {
+
+std::u16string WindowClassName(std::u16string_view title) {
+  std::u16string name(title.substr(0, kTitleUnits - 1));
+  const std::u16string_view suffix = u"Class";
+  name.append(suffix.substr(0, std::min<std::size_t>(suffix.size(), kTitleUnits - 1 - name.size())));
+  return name;
+}
+
+bool RegisterMainWindowClass(HINSTANCE instance, const wchar_t* className) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = &InstallerWindow::WindowProc;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kWindowIconId));
+  wc.hIconSm = wc.hIcon;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = className;
+  return RegisterClassExW(&wc) != 0;
+}
+
+namespace {
+
+std::u16string LoadTitle(HINSTANCE instance) {
+  wchar_t buffer[kTitleUnits] = {};
+  LoadStringW(instance, kTitleStringId, buffer, kTitleUnits);
+  return U(buffer);
+}
+
+}  // namespace
+
+int RunInstaller(HINSTANCE instance) {
+  const std::u16string title = LoadTitle(instance);
+  const std::u16string className = WindowClassName(title);
+
+  // One window object for the whole run; WM_DESTROY releases what it holds.
+  auto window = std::make_unique<InstallerWindow>();
+
+  Gdiplus::GdiplusStartupInput gdiplusInput;  // version 1, no debug callback, background thread
+  window->gdiplusStarted = Gdiplus::GdiplusStartup(&window->gdiplusToken, &gdiplusInput, nullptr) == Gdiplus::Ok;
+
+  SetProgramPathFromModule();
+  const std::u16string& exePath = ProgramPath();
+  const std::size_t cut = exePath.rfind(u'\\');
+  std::u16string settingsPath;
+  if (cut != std::u16string::npos &&
+      JoinPath(settingsPath, {std::u16string_view(exePath).substr(0, cut), u"script.ini"})) {
+    auto settings = std::make_unique<SetupSettings>();
+    if (LoadSettings(settingsPath, *settings)) window->settings = std::move(settings);
+  }
+
+  window->PlaceWindow();
+  RegisterMainWindowClass(instance, W(className));
+
+  HWND hwnd = CreateWindowExW(WS_EX_LAYERED, W(className), W(title), WS_POPUP, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
+                              nullptr, nullptr, instance, window.get());
+  // Nothing was shown and nothing can be installed: that is a failed
+  // installation, not a successful one. GDI+ is left running; the process ends.
+  if (hwnd == nullptr) return kExitFailed;
+  window->hwnd = hwnd;
+  RegisterDeviceArrival(hwnd);
+  window->workerParams.window = hwnd;
+
+  window->workerParams.unattended = false;
+  window->workerParams.showPanel = true;
+  window->workerParams.hidCount = 0;
+  window->workerParams.languageId = 1033;
+
+  window->BuildWizard();
+
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+}  // namespace touch
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) { return touch::RunInstaller(instance); }

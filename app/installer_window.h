@@ -1,0 +1,151 @@
+// The installer's one window: a borderless layered popup whose picture is
+// composed off screen and presented with per-pixel alpha and a window alpha.
+// InstallerWindow owns every long-lived object of the interface: the surfaces,
+// the widgets of the four wizard pages, the text table, the install plan with
+// its package, the worker parameters and the settings. All of it lives on the
+// window thread; a running install worker shares only the plan (its run flag
+// and the contents it reads) and reaches the window through WM_COPYDATA.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/exit_code.h"
+#include "core/install_plan.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/wizard_state.h"
+#include "skin/draw_surface.h"
+#include "skin/image_panel.h"
+#include "skin/scroll_text.h"
+#include "skin/skin_button.h"
+#include "skin/text_label.h"
+#include "skin/touch_trail.h"
+#include "skin/wrapped_text.h"
+#include "system/win_handles.h"
+
+namespace touch {
+
+inline constexpr UINT_PTR kAnimationTimerId = 1;
+inline constexpr UINT kAnimationPeriodMs = 33;
+
+class InstallerWindow final : public WizardActions {
+ public:
+  InstallerWindow() = default;
+  ~InstallerWindow() override;
+  InstallerWindow(const InstallerWindow&) = delete;
+  InstallerWindow& operator=(const InstallerWindow&) = delete;
+
+  // The window procedure of the class; the InstallerWindow comes with
+  // CreateWindowExW's creation parameter.
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // Initial state and the position centred on the monitor under the cursor.
+  bool PlaceWindow();
+  // Creates the surfaces, the texts, the 19 widgets and the empty plan, then
+  // chooses the first page (and may start the installation at once).
+  bool BuildWizard();
+  void PresentFrame();
+  // One timer tick: the fades, the widget steps; true when a frame is due.
+  bool AnimateTick();
+  // WM_TIMER: the tick, then the frame it calls for.
+  void OnTimer();
+  void UpdateFrame();
+  void RepaintAll();
+  void StartInstall();
+  void ReleaseWindowResources();
+
+  // Click actions.
+  void OnClose();
+  void OnBrowse();
+  void OnAgree();
+  void OnLanguage(std::uint32_t languageId);
+  // The worker's completion code.
+  void OnCompletion();
+
+  void StartTimer();
+  void StopTimer();
+
+  // Window thread state; public so that the start-up code, the language switch
+  // and the tests read and set it directly.
+  HWND hwnd = nullptr;
+  HDC screenDc = nullptr;
+  SkinSurfaces surfaces;
+  POINT position{0, 0};
+  SIZE size{kWindowWidth, kWindowHeight};
+  POINT sourcePoint{0, 0};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, kWindowAlphaMin, AC_SRC_ALPHA};
+  FadeState fade;
+  bool dragging = false;
+  std::int32_t dragOffsetX = 0;
+  std::int32_t dragOffsetY = 0;
+  ULONG_PTR gdiplusToken = 0;
+  bool gdiplusStarted = false;
+
+  std::unique_ptr<SkinButton> closeButton;
+  std::unique_ptr<ImagePanel> logoPanel;
+  std::unique_ptr<SkinButton> chineseButton;
+  std::unique_ptr<SkinButton> englishButton;
+  std::unique_ptr<SkinButton> italianButton;
+  std::unique_ptr<SkinButton> germanButton;
+  std::unique_ptr<SkinButton> koreanButton;
+  std::unique_ptr<WrappedText> licenseTitle;
+  std::unique_ptr<WrappedText> pathTitle;
+  std::unique_ptr<ScrollText> licenseBox;
+  std::unique_ptr<TextLabel> pathLabel;
+  std::unique_ptr<SkinButton> browseButton;
+  std::unique_ptr<SkinButton> agreeButton;
+  std::unique_ptr<SkinButton> disagreeButton;
+  std::unique_ptr<ImagePanel> waitingBar;
+  std::unique_ptr<TextLabel> devicePrompt;
+  std::unique_ptr<TouchTrail> touchTrail;
+  std::unique_ptr<TextLabel> statusLine;
+  std::unique_ptr<ImagePanel> devicePicture;
+
+  std::unique_ptr<TextTable> texts;
+  std::unique_ptr<InstallPlan> plan;
+  WorkerParams workerParams;
+  std::unique_ptr<SetupSettings> settings;
+
+  // Frames handed to UpdateLayeredWindow, for the start-up timing and tests.
+  std::uint32_t presentedFrames = 0;
+
+  // The button of a role; null before BuildWizard.
+  SkinButton* Button(ButtonId id) const;
+  // The exit code the program ends with.
+  int exitCode() const { return exitCode_; }
+  bool workerRunning() const { return workerRunning_; }
+
+ private:
+  // WizardActions, called from the fade step.
+  void EnterPage(WizardPage page) override;
+  void LeftPage(WizardPage current) override;
+  bool TouchDevicePresent() override;
+  void StopTimerAndHide() override;
+  void PostClose() override;
+
+  void CreateLanguageWidgets();
+  void CreateLaterWidgets();
+  void PresentFirstFrame();
+  void ChooseFirstPage();
+  void ShowAndFadeIn();
+  void OnMouseMove(LPARAM lParam);
+  void OnButtonDown(LPARAM lParam);
+  void OnButtonUp(LPARAM lParam);
+  void OnProgress(const COPYDATASTRUCT* data);
+  void OnDeviceChange(WPARAM event, LPARAM record);
+  void ReleasePlan();
+  void DrawPageWidgets(WizardPage page, bool full);
+
+  ExitCodeTracker exitTracker_;
+  int exitCode_ = kExitUserCancelled;
+  bool installStarted_ = false;   // one installation per run: never a second worker
+  bool workerRunning_ = false;    // from the worker's start to its completion code
+  UniqueHandleNull workerWatch_;  // our own handle of the worker thread, to see it end
+};
+
+}  // namespace touch

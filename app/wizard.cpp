@@ -1,0 +1,330 @@
+// The wizard on the installer window: its 19 widgets, the first page, the 33 ms
+// animation step, the start of the installation, the click actions and the
+// closing on the worker's completion.
+#include <shlobj.h>
+
+#include "app/device_arrival.h"
+#include "app/installer_window.h"
+#include "core/language_switch.h"
+#include "install/install_worker.h"
+
+namespace touch {
+namespace {
+
+constexpr std::uint32_t kChinese = 2052, kEnglish = 1033, kItalian = 1040, kGerman = 1031, kKorean = 1042;
+
+std::unique_ptr<SkinButton> MakeButton(const SkinSurfaces* s, std::int32_t x, std::int32_t y, std::uint16_t normal,
+                                       std::uint16_t pressed, std::uint16_t hover) {
+  auto b = std::make_unique<SkinButton>(s);
+  // A missing picture still leaves a (picture-less) widget; nothing reports it.
+  b->Setup(x, y, normal);
+  b->SetPressedImage(pressed);
+  b->SetHoverImage(hover);
+  return b;
+}
+
+std::unique_ptr<TextLabel> MakeLabel(const SkinSurfaces* s, std::int32_t x, std::int32_t y, std::int32_t w,
+                                     std::int32_t h, std::uint8_t horizontal) {
+  auto l = std::make_unique<TextLabel>(s);
+  l->SetRect(x, y, w, h);
+  l->SetFontSize(12.0f);
+  l->SetColor(SkinColorFromWord(kWhiteWord));
+  l->SetHorizontalAlignment(horizontal);
+  l->SetVerticalAlignment(0);
+  return l;
+}
+
+}  // namespace
+
+void InstallerWindow::CreateLanguageWidgets() {
+  const SkinSurfaces* s = &surfaces;
+
+  closeButton = MakeButton(s, 674, 1, 201, 202, 203);
+  closeButton->SetOnClick([this] { OnClose(); });
+
+  logoPanel = std::make_unique<ImagePanel>(s);
+  logoPanel->Setup(125, 71, 204);
+
+  chineseButton = MakeButton(s, 150, 282, 205, 206, 207);
+  chineseButton->SetOnClick([this] { OnLanguage(kChinese); });
+  englishButton = MakeButton(s, 210, 283, 208, 209, 210);
+  englishButton->SetOnClick([this] { OnLanguage(kEnglish); });
+  italianButton = MakeButton(s, 265, 283, 227, 228, 229);
+  italianButton->SetOnClick([this] { OnLanguage(kItalian); });
+  germanButton = MakeButton(s, 325, 283, 224, 225, 226);
+  germanButton->SetOnClick([this] { OnLanguage(kGerman); });
+  koreanButton = MakeButton(s, 385, 283, 237, 238, 239);
+  koreanButton->SetOnClick([this] { OnLanguage(kKorean); });
+}
+
+void InstallerWindow::CreateLaterWidgets() {
+  const SkinSurfaces* s = &surfaces;
+  const TextTable& t = *texts;
+
+  licenseTitle = std::make_unique<WrappedText>(s);
+  licenseTitle->Setup(GetText(t, kTextLicenseTitle), 47);
+  licenseTitle->SetFontSize(25.0f);
+  pathTitle = std::make_unique<WrappedText>(s);
+  pathTitle->Setup(GetText(t, kTextPathCaption), 256);
+  pathTitle->SetFontSize(14.0f);
+
+  licenseBox = std::make_unique<ScrollText>(s);  // (103, 76) 500 x 167, offset -83, autoscroll off
+
+  pathLabel = MakeLabel(s, 103, 280, 500, 50, 0);
+
+  browseButton = MakeButton(s, 370, 350, 211, 212, 213);
+  browseButton->SetCaption(GetText(t, kTextBrowse));
+  browseButton->SetFontSize(12.0f);
+  browseButton->SetOnClick([this] { OnBrowse(); });
+  agreeButton = MakeButton(s, 450, 350, 211, 212, 213);
+  agreeButton->SetCaption(GetText(t, kTextAgree));
+  agreeButton->SetFontSize(12.0f);
+  agreeButton->SetOnClick([this] { OnAgree(); });
+  disagreeButton = MakeButton(s, 530, 350, 211, 212, 213);
+  disagreeButton->SetCaption(GetText(t, kTextDisagree));
+  disagreeButton->SetFontSize(12.0f);
+  disagreeButton->SetOnClick([this] { OnClose(); });
+
+  waitingBar = std::make_unique<ImagePanel>(s);
+  waitingBar->Setup(140, 306, 214);
+  waitingBar->SetOverlay(215, 0, 23);
+
+  devicePrompt = MakeLabel(s, 103, 355, 500, 30, 1);
+  devicePrompt->SetText(GetText(t, kTextDevicePrompt));
+
+  touchTrail = std::make_unique<TouchTrail>(s);
+  touchTrail->Reset();
+  touchTrail->AddGlow(-68, 5, 220);
+  touchTrail->AddGlow(-55, -50, 218);
+  touchTrail->AddGlow(-22, -60, 216);
+  touchTrail->AddGlow(8, -50, 219);
+  touchTrail->AddGlow(28, -32, 217);
+
+  statusLine = MakeLabel(s, 103, 355, 500, 30, 1);
+
+  devicePicture = std::make_unique<ImagePanel>(s);
+  devicePicture->Setup(119, 82, 236);
+}
+
+bool InstallerWindow::BuildWizard() {
+  screenDc = GetDC(nullptr);
+  HDC windowDc = GetDC(hwnd);
+  surfaces.frame.Create(windowDc);
+  surfaces.background.Create(windowDc);
+  ReleaseDC(hwnd, windowDc);
+  {
+    // The background is drawn once; widgets erase by copying from it.
+    UniqueGraphics g = surfaces.background.MakeGraphics();
+    if (std::unique_ptr<SkinImage> bg = LoadSkinImage(200); bg && bg->get() && g)
+      Gdiplus::DllExports::GdipDrawImageRectI(g.get(), bg->get(), 0, 0, kWindowWidth, kWindowHeight);
+  }
+
+  texts = std::make_unique<TextTable>();
+  LoadTexts(*texts, kEnglish);
+  // The widgets are created in the table's order. An interactive run starts on
+  // the Language page, whose widgets come first: its first frame is presented
+  // as soon as they exist, and the widgets of the later pages (most of the
+  // pictures and every text) are created right after it, before the message
+  // loop delivers the next tick.
+  CreateLanguageWidgets();
+  if (!settings) {
+    StartTimer();
+    fade.mode = WindowMode::Showing;
+    ShowWindow(hwnd, SW_SHOW);
+    PresentFirstFrame();
+    CreateLaterWidgets();
+    plan = std::make_unique<InstallPlan>();
+    return true;
+  }
+  CreateLaterWidgets();
+  plan = std::make_unique<InstallPlan>();
+  ChooseFirstPage();
+  return true;
+}
+
+void InstallerWindow::PresentFirstFrame() {
+  // The first tick of the fade-in: no page changes, so the fade step asks for
+  // no action, and the full repaint draws only the close button and the
+  // Language page, which exist already.
+  StepFades(fade, *this);
+  RepaintAll();
+  fade.repaintAll = false;
+}
+
+void InstallerWindow::ShowAndFadeIn() {
+  StartTimer();
+  fade.mode = WindowMode::Showing;
+  ShowWindow(hwnd, SW_SHOW);
+  // The first tick runs at once rather than a timer period later.
+  OnTimer();
+}
+
+// A run with settings: the settings' language, then the page they call for.
+void InstallerWindow::ChooseFirstPage() {
+  ApplyLanguage(*this, settings->languageId);
+  if (!settings->licenseAccepted) {
+    fade.page = WizardPage::License;
+    fade.pageAlpha = {0, 255, 0, 0};
+    licenseBox->SetAutoscroll(true);
+  } else if (CountTouchDevices() > 0) {
+    StartInstall();  // the window is never shown
+    return;
+  } else {
+    fade.page = WizardPage::Device;
+    fade.pageAlpha = {0, 0, 255, 0};
+    waitingBar->SetMarquee(true);
+  }
+  ShowAndFadeIn();
+}
+
+void InstallerWindow::EnterPage(WizardPage page) {
+  switch (page) {
+    case WizardPage::License: licenseBox->SetAutoscroll(true); break;
+    case WizardPage::Device: waitingBar->SetMarquee(true); break;
+    case WizardPage::Installing: touchTrail->SetActive(true); break;
+    case WizardPage::Language: break;
+  }
+}
+
+void InstallerWindow::LeftPage(WizardPage current) {
+  // The trail is never switched off.
+  if (current == WizardPage::Device) licenseBox->SetAutoscroll(false);
+  if (current == WizardPage::Installing) waitingBar->SetMarquee(false);
+}
+
+bool InstallerWindow::TouchDevicePresent() { return CountTouchDevices() > 0; }
+
+void InstallerWindow::StopTimerAndHide() {
+  StopTimer();
+  ShowWindow(hwnd, SW_HIDE);
+}
+
+void InstallerWindow::PostClose() { PostMessageW(hwnd, WM_CLOSE, 0, 0); }
+
+bool InstallerWindow::AnimateTick() {
+  bool changed = StepFades(fade, *this);
+
+  // A dirty widget counts only while its page is on screen at all: widgets of a
+  // hidden page keep their flag until the full repaint that shows the page
+  // draws them, and must not make every tick present an unchanged frame.
+  const bool language = fade.Alpha(WizardPage::Language) > 0;
+  const bool license = fade.Alpha(WizardPage::License) > 0;
+  const bool device = fade.Alpha(WizardPage::Device) > 0;
+  const bool installing = fade.Alpha(WizardPage::Installing) > 0;
+
+  if (closeButton->dirty()) changed = true;
+  if (language)
+    for (ButtonId id : PageButtons(WizardPage::Language))
+      if (Button(id)->dirty()) changed = true;
+
+  // The flag before the step counts: a scroll step is drawn on the next tick.
+  const bool licenseDirty = licenseBox->dirty();
+  licenseBox->ScrollStep();
+  if (license && licenseDirty) changed = true;
+
+  if (license &&
+      (pathLabel->dirty() || browseButton->dirty() || agreeButton->dirty() || disagreeButton->dirty()))
+    changed = true;
+
+  if (waitingBar->marquee()) {
+    waitingBar->MarqueeStep();
+    changed = true;
+  } else if (device && waitingBar->dirty()) {
+    changed = true;
+  }
+
+  if (touchTrail->Tick() && installing) changed = true;
+  if (installing && statusLine->dirty()) changed = true;
+  return changed;
+}
+
+void InstallerWindow::StartInstall() {
+  // One installation per run: a later arrival or count while a worker runs on
+  // the plan (the page stays Device in a run with settings) starts nothing.
+  if (installStarted_) return;
+  installStarted_ = true;
+
+  if (!settings) {
+    workerParams.unattended = false;
+    workerParams.showPanel = true;
+    workerParams.hidCount = 0;
+    fade.page = WizardPage::Installing;
+  } else {
+    workerParams.unattended = true;
+    workerParams.showPanel = settings->showPanel;
+    workerParams.hidCount = settings->hid;
+    fade.mode = WindowMode::Hiding;
+  }
+
+  if (!StartInstallWorker(*plan, workerParams)) {
+    exitTracker_.OnWorkerStartFailed();
+    // Unattended, nothing would ever end a hidden window: close it.
+    if (settings) OnCompletion();
+    return;
+  }
+  exitTracker_.OnWorkerStarted();
+  workerRunning_ = true;
+  if (auto* thread = dynamic_cast<Win32WorkerThread*>(plan->workerThread.get())) {
+    HANDLE copy = nullptr;
+    if (DuplicateHandle(GetCurrentProcess(), thread->get(), GetCurrentProcess(), &copy, SYNCHRONIZE, FALSE, 0))
+      workerWatch_.reset(copy);
+  }
+}
+
+void InstallerWindow::OnLanguage(std::uint32_t languageId) {
+  ApplyLanguage(*this, languageId);
+  fade.page = WizardPage::License;
+  fade.inputEnabled = false;
+}
+
+void InstallerWindow::OnAgree() {
+  fade.page = WizardPage::Device;
+  fade.inputEnabled = false;
+}
+
+void InstallerWindow::OnBrowse() {
+  wchar_t displayName[MAX_PATH] = {};
+  BROWSEINFOW info{};
+  info.hwndOwner = nullptr;
+  info.pidlRoot = nullptr;
+  info.pszDisplayName = displayName;
+  info.lpszTitle = L"\u9009\u62e9\u76ee\u6807\u8def\u5f84";  // "选择目标路径" in every language
+  info.ulFlags = 0;
+  LPITEMIDLIST item = SHBrowseForFolderW(&info);
+  if (item == nullptr) return;
+
+  wchar_t folder[MAX_PATH] = {};
+  if (SHGetPathFromIDListW(item, folder)) {
+    std::u16string chosen = U(folder);
+    if (!chosen.empty() && chosen.back() == u'\\') chosen.pop_back();
+    workerParams.targetFolder = chosen;
+    pathLabel->SetText(ComposeInstallTarget(chosen, TargetCompanyFolder(*plan), plan->productFolder));
+  }
+  ComPtr<IMalloc> allocator;
+  if (SUCCEEDED(SHGetMalloc(allocator.put()))) allocator->Free(item);
+}
+
+void InstallerWindow::OnClose() {
+  if (fade.page == WizardPage::Installing && (plan->workerThread || workerRunning_)) {
+    // Ask the worker to stop; it rolls back, reports and sends its completion
+    // code, which closes the window. A second click only asks again.
+    plan->runFlag = false;
+    plan->workerThread.reset();
+    exitTracker_.OnCancel();
+  } else {
+    fade.mode = WindowMode::Closing;
+    StartTimer();
+  }
+  fade.inputEnabled = false;
+  if (closeButton->state() != ButtonState::Normal) closeButton->SetNormal();
+}
+
+void InstallerWindow::OnCompletion() {
+  workerRunning_ = false;
+  exitCode_ = exitTracker_.Result(plan && plan->runFlag.load());
+  fade.mode = WindowMode::Closing;
+  StartTimer();
+  fade.inputEnabled = false;
+}
+
+}  // namespace touch

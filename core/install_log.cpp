@@ -1,0 +1,182 @@
+// The install log's records, its rule table, and its file image.
+#include "core/install_log.h"
+
+#include <array>
+#include <cstring>
+
+#include "core/byte_reader.h"
+#include "core/log_file_io.h"
+#include "core/progress_codes.h"
+#include "core/text16.h"
+
+namespace touch {
+
+namespace {
+
+using A = UndoAction;
+using F = LogPayloadForm;
+
+// Every undo rule side by side.
+constexpr std::array<LogRecordRule, 12> kRules{{
+    {LogFile, "LogFile", F::Text, A::RemoveFile, kProgressDeleteFile, A::StopProgram,
+     A::StopProgramRemoveFile},
+    {LogRegistryKey, "LogRegistryKey", F::RegistryKey, A::DeleteRegistryKey, kNoStatus, A::None,
+     A::DeleteRegistryKey},
+    {LogDriverUninstall, "LogDriverUninstall", F::Text, A::RunUninstallBatch, kProgressUninstallDriver,
+     A::None, A::RunUninstallBatch},
+    {LogService, "LogService", F::Text, A::DeleteService, kProgressDeleteService, A::StopService,
+     A::DeleteService},
+    {LogDesktopShortcut, "LogDesktopShortcut", F::Text, A::DeleteShortcut, kNoStatus, A::None,
+     A::DeleteShortcut},
+    {LogStartMenuShortcut, "LogStartMenuShortcut", F::Text, A::DeleteShortcut, kNoStatus, A::None,
+     A::DeleteShortcut},
+    {LogDesktopMenuEntry, "LogDesktopMenuEntry", F::Text, A::RemoveDesktopMenuEntry, kNoStatus, A::None,
+     A::RemoveDesktopMenuEntry},
+    {LogSystemFile, "LogSystemFile", F::Text, A::RemoveFile, kNoStatus, A::None, A::RemoveFile},
+    {LogServiceStarted, "LogServiceStarted", F::Text, A::None, kNoStatus, A::None, A::None},
+    {LogFolder, "LogFolder", F::Text, A::RemoveFolder, kNoStatus, A::None, A::RemoveFolder},
+    {LogUninstallEntry, "LogUninstallEntry", F::Text, A::DeleteUninstallEntry, kNoStatus, A::None,
+     A::DeleteUninstallEntry},
+    {LogAutoStart, "LogAutoStart", F::Text, A::DeleteRunValue, kNoStatus, A::None, A::DeleteRunValue},
+}};
+
+constexpr std::size_t kRecordHeaderBytes = 5;
+
+}  // namespace
+
+const LogRecordRule* FindLogRule(std::uint8_t type) {
+  for (const auto& rule : kRules) {
+    if (rule.type == type) return &rule;
+  }
+  return nullptr;
+}
+
+void AppendLogRecord(InstallLog& log, std::uint8_t type, const void* payload, std::uint32_t length) {
+  LogRecord record;
+  record.type = type;
+  if (length > 0) {
+    const auto* bytes = static_cast<const std::uint8_t*>(payload);
+    record.payload.assign(bytes, bytes + length);
+  }
+  log.records.push_back(std::move(record));
+  if (!log.cursor) log.cursor = log.records.size() - 1;
+}
+
+void AppendLogText(InstallLog& log, std::uint8_t type, std::u16string_view text) {
+  ByteWriter w;
+  w.str16(text);
+  AppendLogRecord(log, type, w.buffer().data(), static_cast<std::uint32_t>(w.size()));
+}
+
+void AppendLogRegistryKey(InstallLog& log, std::uint32_t root, std::u16string_view subKey) {
+  ByteWriter w;
+  w.u32(root);
+  w.str16(subKey);
+  AppendLogRecord(log, LogRegistryKey, w.buffer().data(), static_cast<std::uint32_t>(w.size()));
+}
+
+void ClearInstallLog(InstallLog& log) {
+  log.records.clear();
+  log.records.shrink_to_fit();
+  log.cursor.reset();
+}
+
+void MoveLogCursorToLast(InstallLog& log) {
+  if (log.records.empty()) {
+    log.cursor.reset();
+  } else {
+    log.cursor = log.records.size() - 1;
+  }
+}
+
+void MoveLogCursorBack(InstallLog& log) {
+  if (!log.cursor || *log.cursor == 0) {
+    log.cursor.reset();
+  } else {
+    --*log.cursor;
+  }
+}
+
+const LogRecord* LogCursorRecord(const InstallLog& log) {
+  if (!log.cursor || *log.cursor >= log.records.size()) return nullptr;
+  return &log.records[*log.cursor];
+}
+
+bool LogPayloadText(const LogRecord& record, std::u16string& out, std::size_t offset) {
+  const auto& p = record.payload;
+  std::u16string s;
+  for (std::size_t i = offset; i <= p.size() && p.size() - i >= 2; i += 2) {
+    char16_t c = static_cast<char16_t>(p[i] | (p[i + 1] << 8));
+    if (c == 0) {
+      out = std::move(s);
+      return true;
+    }
+    s.push_back(c);
+  }
+  return false;
+}
+
+bool LogPayloadRoot(const LogRecord& record, std::uint32_t& root) {
+  ByteReader r(record.payload.data(), record.payload.size());
+  return r.u32(root);
+}
+
+bool LogPayloadRegistryKey(const LogRecord& record, std::uint32_t& root, std::u16string& subKey) {
+  std::uint32_t value;
+  if (!LogPayloadRoot(record, value) || !LogPayloadText(record, subKey, 4)) return false;
+  root = value;
+  return true;
+}
+
+bool ParseInstallLog(const std::uint8_t* data, std::size_t size, InstallLog& log) {
+  InstallLog parsed;
+  ByteReader r(data, size);
+  bool ok = size > 0 && r.str16(parsed.baseFolder, kMaxPathChars) &&
+            r.str16(parsed.companyFolder, kMaxPathChars) && r.str16(parsed.productFolder, kMaxPathChars);
+  while (ok && !r.at_end()) {
+    std::uint8_t type;
+    std::uint32_t length;
+    const std::uint8_t* payload;
+    ok = r.u8(type) && r.u32(length) && r.bytes(length, payload);
+    if (ok) AppendLogRecord(parsed, type, payload, length);
+  }
+  if (!ok) parsed = InstallLog{};
+  log = std::move(parsed);
+  return ok;
+}
+
+std::string SerializeInstallLog(const InstallLog& log) {
+  ByteWriter w;
+  std::size_t size = 2 * (log.baseFolder.size() + log.companyFolder.size() + log.productFolder.size()) + 6;
+  for (const auto& record : log.records) size += kRecordHeaderBytes + record.payload.size();
+  w.buffer().reserve(size);
+  w.str16(log.baseFolder);
+  w.str16(log.companyFolder);
+  w.str16(log.productFolder);
+  for (const auto& record : log.records) {
+    w.u8(record.type);
+    w.u32(static_cast<std::uint32_t>(record.payload.size()));
+    w.raw(record.payload.data(), record.payload.size());
+  }
+  return std::move(w.buffer());
+}
+
+bool ReadInstallLog(InstallLog& log, const std::u16string& path) {
+  ClearInstallLog(log);
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) return false;
+  return ParseInstallLog(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), log);
+}
+
+bool WriteInstallLog(const std::u16string& path, InstallLog& log) {
+  AppendLogText(log, LogFile, path);
+  // A path or header the reader would reject is not written: a log that the next
+  // installer cannot read would leave the whole installation behind.
+  if (!FitsPath(path) || !FitsPath(log.baseFolder) || !FitsPath(log.companyFolder) ||
+      !FitsPath(log.productFolder)) {
+    return false;
+  }
+  return WriteWholeFile(path, SerializeInstallLog(log));
+}
+
+}  // namespace touch

@@ -1,0 +1,147 @@
+// The install log: every change an installation makes to the machine, as one record
+// each, and its file uninstall.log in the installation folder. The install worker
+// walks its in-memory log backwards to roll back; before a new installation the
+// removal worker reads the previous installation's file and undoes it.
+//
+// File layout (little-endian, unaligned; strings UTF-16LE ending in a 16-bit zero;
+// no magic, version, count or checksum):
+//   str   install base folder        at most 259 characters
+//   str   company folder name        at most 259 characters
+//   str   product folder name        at most 259 characters
+//   then records back to back until the end of the file, in the order appended:
+//     u8    type (LogType)
+//     u32   payload length in bytes
+//     ...   payload
+// A file is accepted only when it is not empty, each header string has its
+// terminator within 259 characters, and every record header and payload lies inside
+// the file. A record whose payload does not fit its type is kept; undoing it does
+// nothing, as for a type the rule table does not list.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace touch {
+
+enum LogType : std::uint8_t {
+  LogFile = 0,
+  LogRegistryKey = 2,
+  LogDriverUninstall = 3,
+  LogService = 4,
+  LogDesktopShortcut = 7,
+  LogStartMenuShortcut = 8,
+  LogDesktopMenuEntry = 9,
+  LogSystemFile = 10,
+  LogServiceStarted = 16,
+  LogFolder = 19,
+  LogUninstallEntry = 20,
+  LogAutoStart = 22,
+};
+
+struct LogRecord {
+  std::uint8_t type = 0;
+  std::vector<std::uint8_t> payload;
+};
+
+// Records in file order. The cursor is the record a backward walk is at; it is
+// empty while the log has no records, and appending to a log without a cursor puts
+// it on the new record.
+struct InstallLog {
+  std::u16string baseFolder;
+  std::u16string companyFolder;
+  std::u16string productFolder;
+  std::vector<LogRecord> records;
+  std::optional<std::size_t> cursor;
+};
+
+// ---- The rule table: each record type's name, payload form and undo actions ----
+
+enum class LogPayloadForm : std::uint8_t {
+  Text,         // UTF-16 string with its terminator
+  RegistryKey,  // u32 root key value, then the sub-key path string
+};
+
+// What undoing a record does. The Win32 side (removal/undo_record.h) executes them.
+enum class UndoAction : std::uint8_t {
+  None,
+  RemoveFile,              // DeleteFileW on the path
+  StopProgram,             // the file exists and is a program: end its processes
+  StopProgramRemoveFile,   // the file exists: end its processes if a program, delete it
+  DeleteRegistryKey,       // delete the leaf of root\sub-key
+  RunUninstallBatch,       // run the batch hidden; empty text does nothing
+  StopService,             // stop the service named after the path
+  DeleteService,           // stop and delete the service named after the path
+  DeleteShortcut,          // delete the path with ".lnk" appended
+  RemoveDesktopMenuEntry,  // remove the desktop context-menu entry of that text
+  RemoveFolder,            // RemoveDirectoryW: only an empty folder goes
+  DeleteUninstallEntry,    // delete the Add/Remove Programs key of that name
+  DeleteRunValue,          // delete the Run value named after the command
+};
+
+// The progress code the rollback sends before its action (core/progress_codes.h),
+// or kNoStatus.
+inline constexpr int kNoStatus = -1;
+
+struct LogRecordRule {
+  std::uint8_t type;
+  const char* name;  // e.g. "LogFile"
+  LogPayloadForm form;
+  UndoAction rollback;       // the install worker undoing its own records
+  int rollbackStatus;        // progress code sent before the rollback action
+  UndoAction removalStop;    // removal worker, first pass: stop what runs
+  UndoAction removalDelete;  // removal worker, second pass: delete
+};
+
+// The rule of a type, or null for a type no step writes (1, 5, 6, 11-15, 17, 18,
+// 21, above 22): such records are kept and ignored.
+const LogRecordRule* FindLogRule(std::uint8_t type);
+
+// ---- Building and walking ----
+
+// Copies length bytes into a new record appended at the end.
+void AppendLogRecord(InstallLog& log, std::uint8_t type, const void* payload, std::uint32_t length);
+// Appends text with its 16-bit terminator as the payload.
+void AppendLogText(InstallLog& log, std::uint8_t type, std::u16string_view text);
+// Appends a LogRegistryKey record: root as u32, then the sub-key path string.
+void AppendLogRegistryKey(InstallLog& log, std::uint32_t root, std::u16string_view subKey);
+// Drops every record and the cursor; the header strings stay.
+void ClearInstallLog(InstallLog& log);
+
+// Cursor moves of a backward walk: to the last record; one record back (past the
+// first the cursor becomes empty); the record at the cursor, or null.
+void MoveLogCursorToLast(InstallLog& log);
+void MoveLogCursorBack(InstallLog& log);
+const LogRecord* LogCursorRecord(const InstallLog& log);
+
+// ---- Payload accessors ----
+
+// The string that starts offset bytes into the payload, up to its terminator. False
+// when no terminator lies inside the payload.
+bool LogPayloadText(const LogRecord& record, std::u16string& out, std::size_t offset = 0);
+// The root key value of a LogRegistryKey payload: false when it is shorter than 4 bytes.
+bool LogPayloadRoot(const LogRecord& record, std::uint32_t& root);
+// Root and sub-key of a LogRegistryKey payload; false when either is missing.
+bool LogPayloadRegistryKey(const LogRecord& record, std::uint32_t& root, std::u16string& subKey);
+
+// ---- Bytes and files ----
+
+// Replaces the log's contents with the parsed bytes. On false (see the acceptance
+// rule above) the log is left with empty headers and no records.
+bool ParseInstallLog(const std::uint8_t* data, std::size_t size, InstallLog& log);
+// The file image of the log: headers, then every record from first to last.
+std::string SerializeInstallLog(const InstallLog& log);
+
+// Reads the file at path into the log; false when it cannot be opened or read in
+// full, or is not an acceptable log.
+bool ReadInstallLog(InstallLog& log, const std::u16string& path);
+// Appends a LogFile record for path itself, so that a later removal deletes the log,
+// then writes the whole log there, replacing an existing file. False when the path
+// or a header exceeds 259 characters, or the file cannot be created or written in
+// full; the self record stays in the log either way.
+bool WriteInstallLog(const std::u16string& path, InstallLog& log);
+
+}  // namespace touch

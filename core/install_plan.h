@@ -1,0 +1,93 @@
+// The install plan: what the install script fills from the package, plus the
+// fields the install worker uses while it runs. One plan exists per program run.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/package_tree.h"
+
+namespace touch {
+
+struct FileRef {
+  PackageFile* file = nullptr;
+};
+
+struct ShortcutEntry {
+  PackageFile* file = nullptr;
+  std::u16string text;  // display text, at most 259 characters
+};
+
+struct ServiceEntry {
+  PackageFile* file = nullptr;
+  std::optional<std::u16string> description;
+};
+
+// Slots: 0 x86 install batch, 1 x64 install batch, 2 x86 uninstall, 3 x64 uninstall.
+struct DriverSet {
+  std::array<PackageFile*, 4> slots{};
+};
+
+// Language codes: 0 Chinese, 1 English, 2 Italian, 3 German, 4 Korean.
+struct LicenseEntry {
+  std::uint8_t code = 0;
+  PackageFile* file = nullptr;
+};
+
+// What the window hands to the install worker; copied by value when it starts.
+struct WorkerParams {
+  void* window = nullptr;        // HWND receiving progress messages; null: no messages
+  std::u16string targetFolder;   // base folder, at most 259 characters
+  bool unattended = false;
+  bool showPanel = true;
+  std::int32_t hidCount = 0;
+  std::uint32_t languageId = 1033;
+};
+
+// The handle of a worker thread. The Windows side derives from it and closes the
+// thread handle in its destructor, without waiting for the thread.
+class WorkerThread {
+ public:
+  virtual ~WorkerThread() = default;
+};
+
+struct InstallPlan {
+  std::u16string companyFolder;  // kept across ResetInstallPlan
+  std::u16string productFolder;  // kept across ResetInstallPlan
+  PackageFile* mainApplication = nullptr;
+  PackageFile* mainService = nullptr;
+  PackageFile* uninstaller = nullptr;
+
+  // Every list head first: index 0 is the entry of the last directive read.
+  std::vector<FileRef> launchAfterInstall;
+  std::vector<FileRef> autoStart;
+  std::vector<ShortcutEntry> startMenuShortcuts;
+  std::vector<ShortcutEntry> desktopMenuEntries;
+  std::vector<FileRef> systemFiles;
+  std::vector<ShortcutEntry> desktopShortcuts;
+  std::vector<ServiceEntry> services;
+  std::vector<DriverSet> driverSets;
+  std::vector<LicenseEntry> licenses;
+
+  std::unique_ptr<PackageTree> tree;
+
+  // The worker's fields.
+  WorkerParams workerParams;
+  std::atomic<bool> runFlag{false};
+  std::unique_ptr<WorkerThread> workerThread;
+};
+
+// Parses the script block (starting at its length field) into the plan. True when
+// the whole block was read; on failure what was read before stays.
+bool ParseInstallScript(const std::uint8_t* script, std::size_t size, InstallPlan& plan);
+
+// Drops a held worker handle (clearing the run flag first), empties every list and
+// clears the three designated files. Folder names and the tree stay.
+void ResetInstallPlan(InstallPlan& plan);
+
+}  // namespace touch

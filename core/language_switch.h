@@ -1,0 +1,44 @@
+// Making one interface language current: texts, package, license text and the
+// install target shown in the path label. The selection rules are portable and
+// live here; ApplyLanguage itself runs on the window thread against the
+// window's widgets and plan (language_switch_win.cpp).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/install_plan.h"
+
+namespace touch {
+
+class InstallerWindow;
+
+// License code of the LicenseText directive for a Windows language id:
+// 2052 -> 0, 1040 -> 2, 1031 -> 3, 1042 -> 4, anything else -> 1 (English).
+std::uint8_t LanguageToLicenseCode(std::uint32_t languageId);
+
+// The license entry to show: the first entry with the code, else the first with
+// code 1, else the head entry; null when the list is empty.
+const LicenseEntry* ChooseLicense(const std::vector<LicenseEntry>& licenses, std::uint8_t code);
+
+// The text of a license file: UTF-16LE after a two-byte mark that is always
+// dropped, unchecked. An odd last byte is dropped, the text ends at its first
+// zero unit, and a file shorter than two bytes gives an empty text.
+std::u16string LicenseTextOf(const std::uint8_t* data, std::size_t size);
+
+// "base\company\product" as the path label shows it. The label's field holds
+// 259 characters; a longer target is cut there (it is only shown, never used
+// as a path: the worker composes its own paths and refuses overlong ones).
+std::u16string ComposeInstallTarget(std::u16string_view base, std::u16string_view company,
+                                    std::u16string_view product);
+
+// The company folder of the target: empty while the plan holds no package tree.
+std::u16string_view TargetCompanyFolder(const InstallPlan& plan);
+
+// Makes languageId current on the window: texts to the widgets, package reloaded,
+// license text, languageId and targetFolder of the worker parameters, path label.
+void ApplyLanguage(InstallerWindow& window, std::uint32_t languageId);
+
+}  // namespace touch

@@ -1,0 +1,75 @@
+// The window's reading of a progress message. The message text comes from another
+// thread's buffer through WM_COPYDATA, so its length is taken from cbData and never
+// from a terminator the sender might have left out.
+#include "core/progress_reaction.h"
+
+#include <string_view>
+
+#include "core/text16.h"
+
+namespace touch {
+namespace {
+
+// The message text within cbData bytes, up to its first zero.
+std::u16string_view MessageText(const char16_t* text, std::uint32_t cbData) {
+  if (!text) return {};
+  std::u16string_view all(text, cbData / sizeof(char16_t));
+  return all.substr(0, all.find(u'\0'));
+}
+
+// The two-line status text: the action, then the path or name. Code 4 has always
+// shown a blank before the line break.
+ProgressReaction StatusLine(const TextTable& table, int index, std::u16string_view text,
+                            bool blankBeforeBreak) {
+  std::u16string line = GetText(table, index);
+  if (blankBeforeBreak) line += u' ';
+  line += u"\r\n";
+  line.append(text);
+  return {ProgressReaction::Kind::StatusLine, Truncated(line), -1};
+}
+
+// Status codes whose text follows the action on a second line.
+struct StatusRule {
+  std::uint32_t code;
+  int index;
+};
+constexpr StatusRule kStatusRules[] = {
+    {kProgressCopyFile, kTextCopyingFile},
+    {kProgressDeleteFile, kTextDeletingFile},
+    {kProgressInstallDriver, kTextInstallingDrivers},
+    {kProgressInstallService, kTextInstallingService},
+    {kProgressUninstallDriver, kTextUninstallingDriver},
+    {kProgressDeleteService, kTextUninstallingService},
+    {kProgressStartService, kTextConfiguringService},
+    {kProgressStopService, kTextStoppingService},
+    {kProgressPreviousVersion, kTextPreviousVersion},
+};
+
+}  // namespace
+
+ProgressReaction ReactToProgress(std::uintptr_t code, const char16_t* text, std::uint32_t cbData,
+                                 const TextTable& table) {
+  switch (code) {
+    case kProgressCancelled:
+      return {ProgressReaction::Kind::StatusLine, Truncated(GetText(table, kTextCancelled)), -1};
+    case kProgressComplete:
+      return {ProgressReaction::Kind::StatusLine, Truncated(GetText(table, kTextComplete)), -1};
+    case kProgressDone:
+      return {ProgressReaction::Kind::Complete, {}, -1};
+    case kProgressErrorFile:
+      return {ProgressReaction::Kind::ErrorBox, std::u16string(MessageText(text, cbData)), kTextErrorFiles};
+    case kProgressErrorDriver:
+      return {ProgressReaction::Kind::ErrorBox, std::u16string(MessageText(text, cbData)), kTextErrorDrivers};
+    case kProgressErrorService:
+      return {ProgressReaction::Kind::ErrorBox, std::u16string(MessageText(text, cbData)), kTextErrorService};
+    default:
+      break;
+  }
+  for (const StatusRule& rule : kStatusRules) {
+    if (rule.code == code)
+      return StatusLine(table, rule.index, MessageText(text, cbData), code == kProgressInstallService);
+  }
+  return {};
+}
+
+}  // namespace touch

@@ -1,0 +1,62 @@
+// The license box's text model without drawing: cutting the text into line
+// entries, the content height, the scroll step with its wrap-around, and which
+// lines a frame draws at which y (the text followed, 30 pixels later, by its
+// repetition, which makes the roll endless).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/skin_color.h"
+
+namespace touch {
+
+// Cuts text into pieces that keep every character, line breaks included. A piece
+// ends after an LF that is not directly followed by a CR, once the piece holds a
+// character other than CR and LF; so "A\r\n\r\nB" stays one piece, and empty
+// lines at the start attach to the first text line.
+std::vector<std::u16string> SplitLines(std::u16string_view text);
+
+inline constexpr std::int32_t kScrollGap = 30;  // between the text's end and its repetition
+
+struct ScrollLine {
+  std::int32_t height = 0;
+  std::u16string text;
+};
+
+struct ScrollLogic {
+  bool dirty = true;
+  bool autoscroll = false;
+  std::int32_t x = 103;
+  std::int32_t y = 76;
+  std::int32_t width = 500;
+  std::int32_t height = 167;
+  std::int32_t contentHeight = 0;  // 30 + the sum of the line heights once a text is set
+  std::int32_t offset = -83;       // how far the text has rolled up
+  std::int32_t tickCounter = 0;
+  std::vector<ScrollLine> lines;
+
+  // Replaces the lines with those of text, each measured by measure (its height in
+  // pixels at the box width). Keeps the offset. An empty text leaves no lines and
+  // content height 0.
+  void SetText(std::u16string_view text, const std::function<std::int32_t(std::u16string_view)>& measure);
+  void ClearLines();
+  // One timer tick: moves up one pixel every second tick while autoscroll is set.
+  void Step();
+
+  struct Placement {
+    std::size_t line = 0;
+    std::int32_t top = 0;  // window y of the line's layout rectangle (the shadow is 1 lower)
+    bool operator==(const Placement&) const = default;
+  };
+  // The lines one draw puts into the box, in drawing order.
+  std::vector<Placement> PlanDraw() const;
+
+  SkinRect rect() const { return SkinRect{x, y, width, height}; }
+};
+
+}  // namespace touch

@@ -1,0 +1,52 @@
+// The optional settings file script.ini beside the executable: an XML element
+// Unattended whose attributes preset the language, the license answer, whether the
+// panel program is shown, the driver step's HID number and the install base folder.
+// Reading it adds every missing attribute with its default and writes the file
+// back, so that after one run it lists every setting; a complete file is never
+// touched. The file logic is portable; the Program Files folder, the code-page
+// conversions of Path and the opening of files by a UTF-16 path are supplied by
+// the platform.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace touch {
+
+struct SetupSettings {
+  std::uint32_t languageId = 1033;  // Lang
+  bool licenseAccepted = false;     // EndUserLicense="Agree"
+  bool showPanel = false;           // ShowPanel="Yes"
+  bool deviceRequired = true;       // always: the installation waits for the device
+  std::int32_t hid = 1;             // HID
+  std::u16string path;              // Path: install base folder, at most 259 characters
+};
+
+// What the settings logic needs from the system.
+struct SettingsPlatform {
+  // The default base folder (the Program Files folder).
+  std::u16string programFiles;
+  // Opens a file by its UTF-16 path with a C mode string; null on failure.
+  std::function<std::FILE*(const std::u16string& path, const char* mode)> openFile;
+  // The Path attribute's 8-bit text (system ANSI code page) to UTF-16, and back.
+  std::function<std::u16string(std::string_view)> widen;
+  std::function<std::string(std::u16string_view)> narrow;
+};
+
+// Reads the settings file at filePath into settings (defaults first), appends the
+// missing attributes and rewrites the file when it appended any. Returns false when
+// the file is missing, empty or not well-formed XML; true otherwise, whether or not
+// the rewrite succeeded. A Path longer than 259 characters is ignored (the default
+// folder stays) and left in the file as it is.
+bool LoadSettings(const std::u16string& filePath, SetupSettings& settings,
+                  const SettingsPlatform& platform);
+
+// "%d" as the settings file reads HID: leading white space, an optional sign, at
+// least one digit; anything after the digits is ignored. Out-of-range values are
+// clamped to the 32-bit range. False when no number starts the text.
+bool ParseSettingsInt(std::string_view text, std::int32_t& out);
+
+}  // namespace touch

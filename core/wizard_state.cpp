@@ -1,0 +1,60 @@
+// The fade state machine of the installer window; see wizard_state.h.
+#include "core/wizard_state.h"
+
+namespace touch {
+
+bool StepFades(FadeState& s, WizardActions& actions) {
+  for (int i = 0; i < kPageCount; ++i) {
+    const WizardPage p = static_cast<WizardPage>(i);
+    std::uint8_t& alpha = s.pageAlpha[i];
+    if (p == s.page) {
+      if (alpha < 255) {
+        if (alpha == 0) actions.EnterPage(p);
+        alpha = alpha > 255 - kPageFadeStep ? 255 : static_cast<std::uint8_t>(alpha + kPageFadeStep);
+        s.repaintAll = true;
+        if (alpha == 255) {
+          s.inputEnabled = true;
+          if (p == WizardPage::Device && actions.TouchDevicePresent()) actions.StartInstall();
+        }
+      }
+    } else if (alpha > 0) {
+      alpha = alpha < kPageFadeStep ? 0 : static_cast<std::uint8_t>(alpha - kPageFadeStep);
+      s.repaintAll = true;
+      if (alpha == 0) actions.LeftPage(s.page);
+    }
+  }
+
+  bool changed = s.repaintAll;
+  if (s.mode == WindowMode::Showing) {
+    if (s.windowAlpha < 255) {
+      // Alphas move in whole steps from 15; the clamp keeps a stray value in range.
+      s.windowAlpha = s.windowAlpha > 255 - kWindowFadeStep
+                          ? 255
+                          : static_cast<std::uint8_t>(s.windowAlpha + kWindowFadeStep);
+      changed = true;
+      if (s.windowAlpha == 255) s.inputEnabled = true;
+    }
+  } else if (s.windowAlpha > kWindowAlphaMin) {
+    s.windowAlpha = s.windowAlpha < kWindowAlphaMin + kWindowFadeStep
+                        ? kWindowAlphaMin
+                        : static_cast<std::uint8_t>(s.windowAlpha - kWindowFadeStep);
+    changed = true;
+  } else {
+    if (s.timerRunning) actions.StopTimerAndHide();
+    if (s.mode == WindowMode::Closing) actions.PostClose();
+  }
+  return changed;
+}
+
+std::span<const ButtonId> PageButtons(WizardPage page) {
+  static constexpr ButtonId kLanguage[] = {ButtonId::Chinese, ButtonId::English, ButtonId::Italian,
+                                           ButtonId::German, ButtonId::Korean};
+  static constexpr ButtonId kLicense[] = {ButtonId::Browse, ButtonId::Agree, ButtonId::Disagree};
+  switch (page) {
+    case WizardPage::Language: return kLanguage;
+    case WizardPage::License: return kLicense;
+    default: return {};
+  }
+}
+
+}  // namespace touch

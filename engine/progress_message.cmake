@@ -1,3 +1,0 @@
-if(WIN32)
-  target_sources(touch_win PRIVATE ${CMAKE_CURRENT_LIST_DIR}/progress_message.cpp)
-endif()

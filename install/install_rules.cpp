@@ -1,0 +1,74 @@
+// Pure rules of the install worker (see install_rules.h).
+#include "install/install_rules.h"
+
+#include "core/text16.h"
+
+namespace touch {
+
+bool ShouldSendProgress(std::uint32_t code, bool hasWindow, bool unattended) {
+  if (!hasWindow) return false;
+  switch (code) {
+    case kProgressErrorFile:
+    case kProgressErrorService:
+    case kProgressDone:
+      return true;
+    default:
+      return !unattended;
+  }
+}
+
+bool ShouldPause(bool unattended) { return !unattended; }
+
+bool ContainsHidTag(std::u16string_view name) {
+  static constexpr std::u16string_view kTag = u"hid";
+  if (name.size() < kTag.size()) return false;
+  for (std::size_t i = 0; i + kTag.size() <= name.size(); ++i) {
+    std::size_t k = 0;
+    while (k < kTag.size() && AsciiLower(name[i + k]) == kTag[k]) ++k;
+    if (k == kTag.size()) return true;
+  }
+  return false;
+}
+
+bool IsHidEntry(const DriverSet& set) {
+  if (const PackageFile* x64 = set.slots[1]) return ContainsHidTag(x64->name);
+  if (const PackageFile* x86 = set.slots[0]) return ContainsHidTag(x86->name);
+  return false;
+}
+
+void OrderDriverSets(std::vector<DriverSet>& sets) {
+  std::vector<DriverSet> ordered;
+  ordered.reserve(sets.size());
+  // The list is head first, so walking it from the back visits script order.
+  for (auto it = sets.rbegin(); it != sets.rend(); ++it)
+    if (IsHidEntry(*it)) ordered.push_back(*it);
+  for (auto it = sets.rbegin(); it != sets.rend(); ++it)
+    if (!IsHidEntry(*it)) ordered.push_back(*it);
+  sets = std::move(ordered);
+}
+
+int DriverRunCount(std::int32_t hidCount, int monitorCount) {
+  int n = hidCount;
+  if (n == 0) n = monitorCount;
+  return n < 1 ? 1 : n;
+}
+
+PackageFile* DriverInstallBatch(const DriverSet& set, bool amd64) { return set.slots[amd64 ? 1 : 0]; }
+
+PackageFile* DriverUninstallBatch(const DriverSet& set, bool amd64) { return set.slots[amd64 ? 3 : 2]; }
+
+bool BuildInstallLogPath(std::u16string_view target, std::u16string_view company,
+                         std::u16string_view folder, std::u16string& out) {
+  return JoinPath(out, {target, company, folder, kInstallLogName});
+}
+
+std::u16string AutoStartCommand(std::u16string_view programPath) {
+  std::u16string command;
+  command.reserve(programPath.size() + 5);
+  command += u'"';
+  command += programPath;
+  command += u"\" -h";
+  return command;
+}
+
+}  // namespace touch

@@ -1,0 +1,54 @@
+// The install worker's pure decisions, kept apart from the Win32 steps so that they
+// can be checked natively: which driver entries count as HID devices and in which
+// order the entries run, how often an HID batch runs, which progress messages and
+// pauses an unattended run makes, and how the worker's own paths are built.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/install_plan.h"
+#include "core/progress_codes.h"
+
+namespace touch {
+
+// Error boxes and the completion code reach the window whenever there is one;
+// everything else is a status message, which an unattended run leaves out.
+bool ShouldSendProgress(std::uint32_t code, bool hasWindow, bool unattended);
+
+// A status pause is made only when its message was sent; pauses of their own
+// (after a batch, a program, a rollback record) only when someone is watching.
+bool ShouldPause(bool unattended);
+
+// True when the name contains "HID" in any mix of ASCII letter case.
+bool ContainsHidTag(std::u16string_view name);
+
+// An entry is an HID entry when its x64 install batch is present and tagged, or
+// else its x86 install batch is present and tagged.
+bool IsHidEntry(const DriverSet& set);
+
+// Rearranges a head-first driver list (index 0 = last directive read) into the
+// order the worker installs it: every HID entry, then every other entry, each
+// group in script order.
+void OrderDriverSets(std::vector<DriverSet>& sets);
+
+// How often an HID entry's install batch runs: hidCount, or one run per monitor
+// when it is 0; never fewer than one.
+int DriverRunCount(std::int32_t hidCount, int monitorCount);
+
+// Slot choice by architecture: x64 slots on AMD64 Windows, x86 slots otherwise.
+PackageFile* DriverInstallBatch(const DriverSet& set, bool amd64);
+PackageFile* DriverUninstallBatch(const DriverSet& set, bool amd64);
+
+inline constexpr std::u16string_view kInstallLogName = u"uninstall.log";
+
+// target\company\folder\uninstall.log; false when it would exceed 259 characters.
+bool BuildInstallLogPath(std::u16string_view target, std::u16string_view company,
+                         std::u16string_view folder, std::u16string& out);
+
+// The autostart command: the program path in double quotes, then " -h".
+std::u16string AutoStartCommand(std::u16string_view programPath);
+
+}  // namespace touch

@@ -1,0 +1,512 @@
+// The install worker's phases (see install_worker.h). One InstallRun carries a
+// single installation: it removes what an earlier installation left, writes the
+// package, installs drivers, services and shell entries, recording each change in
+// its own log, and then either keeps the result (starting the services and writing
+// the log) or undoes every recorded change, newest first.
+//
+// A path that would exceed 259 characters is never shortened into another path:
+// the step that needed it fails as that step fails for any other reason.
+#include "install/install_worker.h"
+
+#include <shlobj.h>
+
+#include "core/disk_path.h"
+#include "core/install_log.h"
+#include "core/path_helpers.h"
+#include "core/text16.h"
+#include "install/progress_message.h"
+#include "removal/removal_worker.h"
+#include "removal/undo_record.h"
+#include "system/folder_ops.h"
+#include "system/process_control.h"
+#include "system/service_control.h"
+#include "system/shell_registry.h"
+
+namespace touch {
+namespace {
+
+// The pauses belong to the status line: they give each message time to be read.
+constexpr DWORD kFilePauseMs = 50;
+constexpr DWORD kServiceNoticePauseMs = 50;
+constexpr DWORD kServiceStartPauseMs = 500;
+constexpr DWORD kDriverUninstallPauseMs = 1000;
+constexpr DWORD kCompletePauseMs = 3000;
+constexpr DWORD kCancelPauseMs = 2000;
+constexpr DWORD kLaunchPauseMs = 500;
+constexpr DWORD kRollbackRecordPauseMs = 30;
+
+// EnumDisplayMonitors callback: one count per monitor, and go on.
+BOOL CALLBACK CountMonitor(HMONITOR, HDC, LPRECT, LPARAM counter) {
+  ++*reinterpret_cast<int*>(counter);
+  return TRUE;
+}
+
+int CountMonitors() {
+  int counter = 0;
+  EnumDisplayMonitors(nullptr, nullptr, CountMonitor, reinterpret_cast<LPARAM>(&counter));
+  return counter;
+}
+
+bool Exists(const std::u16string& path) {
+  return GetFileAttributesW(W(path)) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool FileExists(const std::u16string& path) {
+  DWORD attributes = GetFileAttributesW(W(path));
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Only the last component is created: the parent exists already.
+void CreateFolderIfAbsent(const std::u16string& path) {
+  if (!Exists(path)) CreateDirectoryW(W(path), nullptr);
+}
+
+// A string value into a 260-unit field: a value that does not fit there, an empty
+// one or one of another type counts as absent.
+bool ReadStringValue(HKEY key, const wchar_t* name, std::u16string& out) {
+  wchar_t buffer[kMaxPathChars + 1] = {};
+  DWORD type = 0;
+  DWORD bytes = sizeof(buffer);
+  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &bytes) != ERROR_SUCCESS)
+    return false;
+  if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
+  std::size_t units = bytes / sizeof(wchar_t);
+  std::size_t length = 0;
+  while (length < units && buffer[length] != L'\0') ++length;
+  if (length == 0 || length > kMaxPathChars) return false;
+  out = U(buffer, length);
+  return true;
+}
+
+// The installed path of a file for the status line and the error box when it is
+// too long to exist: the window cuts what it shows, nothing is created under it.
+std::u16string LongPathOf(const PackageFile& file) {
+  std::u16string path = file.tree ? file.tree->extractionRoot : std::u16string();
+  path += u'\\';
+  if (file.directory) {
+    path += file.directory->name;
+    path += u'\\';
+  }
+  path += file.name;
+  return path;
+}
+
+// Creates (or replaces) the file and writes its contents in one piece. A write that
+// does not put every byte on disk leaves a damaged file behind, so it fails the
+// file just as a creation that fails does.
+enum class WriteResult { NotCreated, Partial, Written };
+
+WriteResult WritePackageFile(const std::u16string& path, const PackageFile& file) {
+  UniqueFile out(CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!out) return WriteResult::NotCreated;
+  if (file.size == 0) return WriteResult::Written;
+  if (!file.data) return WriteResult::Partial;
+  DWORD written = 0;
+  if (!WriteFile(out.get(), file.data.get(), file.size, &written, nullptr) || written != file.size)
+    return WriteResult::Partial;
+  return WriteResult::Written;
+}
+
+class InstallRun {
+ public:
+  explicit InstallRun(InstallPlan& plan)
+      : plan_(plan), params_(plan.workerParams), window_(static_cast<HWND>(params_.window)) {}
+
+  void Execute() {
+    if (plan_.tree) {
+      EnableDebugPrivilege();
+      RemoveByProductKey();
+      RemoveAtNewPlace();
+      PrepareInstallRoot();
+      StopServices();
+      StopPrograms();
+      WriteFiles();
+      RecordProductKey();
+      InstallDrivers();
+      InstallServices();
+      CreateStartMenuShortcuts();
+      AddDesktopMenuEntries();
+      CopySystemFiles();
+      CreateDesktopShortcuts();
+      WriteUninstallEntryStep();
+      WriteAutoStartValues();
+      if (Running()) {
+        FinishSuccess();
+      } else {
+        RollBack();
+      }
+    }
+    if (window_) SendProgress(window_, kProgressDone, nullptr);
+    ClearInstallLog(log_);
+  }
+
+ private:
+  bool Running() const { return plan_.runFlag.load(); }
+  void Fail() { plan_.runFlag.store(false); }
+
+  // Sends the message when the rules allow it; says whether it went out.
+  bool Report(std::uint32_t code, const std::u16string* text) {
+    if (!ShouldSendProgress(code, window_ != nullptr, params_.unattended)) return false;
+    SendProgress(window_, code, text);
+    return true;
+  }
+
+  // A status message and the pause that belongs to it.
+  void Status(std::uint32_t code, const std::u16string* text, DWORD pauseMs) {
+    if (Report(code, text) && pauseMs) Sleep(pauseMs);
+  }
+
+  // A pause of its own, made only when the run is watched.
+  void Pause(DWORD ms) const {
+    if (ShouldPause(params_.unattended)) Sleep(ms);
+  }
+
+  PackageTree& Tree() { return *plan_.tree; }
+
+  // Phase 2: the installation that the product key points at, wherever it lies.
+  void RemoveByProductKey() {
+    UniqueKey key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, W(kProductKeyPath), 0, KEY_READ, key.put()) != ERROR_SUCCESS) return;
+    std::u16string servicePath, serviceName;
+    bool havePath = ReadStringValue(key.get(), L"MainServicePath", servicePath);
+    bool haveName = ReadStringValue(key.get(), L"MainServiceName", serviceName);
+    key.reset();
+    if (havePath) {
+      std::u16string previousLog;
+      if (JoinPath(previousLog, {CutLastComponent(servicePath), kInstallLogName}) && FileExists(previousLog))
+        RemovePrevious(previousLog);
+    }
+    // An old service of that name would block creating the new one.
+    if (haveName) DeleteServiceByName(serviceName);
+  }
+
+  // Phase 3: an installation that lies where this one is about to go.
+  void RemoveAtNewPlace() {
+    haveLogPath_ = BuildInstallLogPath(params_.targetFolder, plan_.companyFolder, LogFolderName(), logPath_);
+    if (haveLogPath_ && FileExists(logPath_)) RemovePrevious(logPath_);
+  }
+
+  // The log lies in the folder the files go to. The package's root folder usually
+  // has the product folder's name; when the two differ, the root name names a
+  // folder nothing creates, so the product folder wins (an empty product folder
+  // name leaves the root name in place, as it does for the files).
+  std::u16string_view LogFolderName() {
+    return plan_.productFolder.empty() ? std::u16string_view(Tree().rootName)
+                                       : std::u16string_view(plan_.productFolder);
+  }
+
+  // Procedure R: undo a previous installation from its log, waiting for the
+  // removal to end however long it takes.
+  void RemovePrevious(const std::u16string& logPath) {
+    RemovalJob job;
+    if (!LoadRemovalLog(job, logPath)) return;
+    std::u16string folder = CutLastComponent(logPath);
+    Status(kProgressPreviousVersion, &folder, 0);
+    if (StartRemoval(job) && job.thread) WaitForSingleObject(job.thread.get(), INFINITE);
+    StopRemoval(job);
+  }
+
+  // Phase 4: target\company\product becomes the extraction root.
+  void PrepareInstallRoot() {
+    log_.baseFolder = params_.targetFolder;
+    log_.companyFolder = plan_.companyFolder;
+    log_.productFolder = plan_.productFolder;
+    PackageTree& tree = Tree();
+    haveCompanyDir_ = JoinPath(companyDir_, {params_.targetFolder, plan_.companyFolder});
+    if (haveCompanyDir_) CreateFolderIfAbsent(companyDir_);
+    if (!plan_.productFolder.empty()) tree.rootName = plan_.productFolder;
+    std::u16string company = haveCompanyDir_ ? companyDir_ : params_.targetFolder + u'\\' + plan_.companyFolder;
+    haveInstallRoot_ = JoinPath(tree.extractionRoot, {company, tree.rootName});
+    // Too long to exist: every file below it fails to be written (message 11).
+    if (!haveInstallRoot_) tree.extractionRoot = company + u'\\' + tree.rootName;
+    CreateTreeFolders(tree);
+  }
+
+  // Phase 5: the product's services are stopped before their files are replaced.
+  void StopServices() {
+    for (const ServiceEntry& entry : plan_.services) {
+      if (!entry.file) continue;
+      std::u16string name = BaseNameOf(entry.file->name);
+      if (!ServiceExists(name)) continue;
+      Status(kProgressStopService, &name, kServiceNoticePauseMs);
+      if (UniqueService service = OpenServiceByName(name)) StopServiceAndWait(service.get());
+    }
+  }
+
+  // Phase 6: running copies of the product's programs hold their files open.
+  void StopPrograms() {
+    for (const auto& file : Tree().allFiles) {
+      if (!Running()) break;
+      std::u16string path;
+      if (!DiskPathOf(*file, path)) continue;
+      // The name test first: it costs nothing, while every existence test is a
+      // file-system call per package file.
+      if (IsProgramFile(path) && FileExists(path)) StopProcessesOfImage(path);
+    }
+  }
+
+  // Phase 7: the package's files, each recorded as soon as it exists.
+  void WriteFiles() {
+    for (const auto& file : Tree().allFiles) {
+      if (!Running()) break;
+      std::u16string path;
+      bool fits = DiskPathOf(*file, path);
+      std::u16string shown = fits ? path : LongPathOf(*file);
+      Status(kProgressCopyFile, &shown, kFilePauseMs);
+      WriteResult result = fits ? WritePackageFile(path, *file) : WriteResult::NotCreated;
+      // A partly written file exists and goes with the rollback.
+      if (result != WriteResult::NotCreated) AppendLogText(log_, LogFile, path);
+      if (result != WriteResult::Written) {
+        Report(kProgressErrorFile, &shown);
+        Fail();
+        break;
+      }
+    }
+  }
+
+  // Phase 8 runs even after a failure: the rollback then removes the key again.
+  void RecordProductKey() {
+    RegistryKeyRef key;
+    if (WriteProductKey(plan_, key)) AppendLogRegistryKey(log_, key.root, key.subKey);
+  }
+
+  // Phases 9 to 11. The plan's own list stays as the script filled it, so that a
+  // second installation from the same plan orders it the same way.
+  void InstallDrivers() {
+    if (plan_.driverSets.empty()) return;
+    std::vector<DriverSet> sets = plan_.driverSets;
+    OrderDriverSets(sets);
+    int runs = DriverRunCount(params_.hidCount, params_.hidCount == 0 ? CountMonitors() : 0);
+    SYSTEM_INFO info{};
+    GetNativeSystemInfo(&info);
+    bool amd64 = info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64;
+    for (const DriverSet& set : sets) {
+      if (!Running()) break;
+      InstallDriver(set, amd64, runs);
+    }
+  }
+
+  // A failed driver entry is passed over: no record, no message, the run goes on.
+  void InstallDriver(const DriverSet& set, bool amd64, int hidRuns) {
+    const PackageFile* installBatch = DriverInstallBatch(set, amd64);
+    if (!installBatch) return;
+    std::u16string install, uninstall;
+    if (!DiskPathOf(*installBatch, install)) return;
+    // Without its uninstall batch's path the entry could not be undone.
+    if (const PackageFile* uninstallBatch = DriverUninstallBatch(set, amd64))
+      if (!DiskPathOf(*uninstallBatch, uninstall)) return;
+    Status(kProgressInstallDriver, &install, 0);
+    if (!uninstall.empty()) {
+      // A driver left from an earlier installation goes first; its outcome does not matter.
+      RunCommand(uninstall, nullptr, kDriverBatchLimitMs, SW_HIDE);
+      Pause(kDriverUninstallPauseMs);
+    }
+    int runs = IsHidEntry(set) ? hidRuns : 1;
+    bool installed = false;
+    for (int i = 0; i < runs; ++i)
+      if (RunCommand(install, nullptr, kDriverBatchLimitMs, SW_HIDE)) installed = true;
+    if (installed) AppendLogText(log_, LogDriverUninstall, uninstall);
+  }
+
+  // Phase 12: each service is created afresh.
+  void InstallServices() {
+    for (const ServiceEntry& entry : plan_.services) {
+      if (!Running()) break;
+      if (!entry.file) continue;
+      std::u16string name = BaseNameOf(entry.file->name);
+      if (ServiceExists(name)) {
+        Status(kProgressDeleteService, &name, kServiceNoticePauseMs);
+        DeleteServiceByName(name);
+      }
+      std::u16string path;
+      bool fits = DiskPathOf(*entry.file, path);
+      std::u16string shown = fits ? path : LongPathOf(*entry.file);
+      Status(kProgressInstallService, &shown, kServiceNoticePauseMs);
+      const std::u16string* description = entry.description ? &*entry.description : nullptr;
+      if (fits && InstallService(name, path, description)) {
+        AppendLogText(log_, LogService, path);
+      } else {
+        Report(kProgressErrorService, &shown);
+        Fail();
+      }
+    }
+  }
+
+  // One level of the Start-menu folders, recorded whether it was made or found.
+  // An empty name adds no level: the folder above is not the product's to remove.
+  bool AddStartMenuLevel(std::u16string& folder, std::u16string_view name) {
+    if (name.empty()) return true;
+    std::u16string next;
+    if (!JoinPath(next, {folder, name})) return false;
+    CreateFolderIfAbsent(next);
+    AppendLogText(log_, LogFolder, next);
+    folder = std::move(next);
+    return true;
+  }
+
+  // The link file is the link path plus ".lnk"; both must stay within the limit.
+  static bool BuildLinkPath(const std::u16string& folder, std::u16string_view text, std::u16string& out) {
+    std::u16string link;
+    if (!JoinPath(link, {folder, text}) || !FitsPath(link + u".lnk")) return false;
+    out = std::move(link);
+    return true;
+  }
+
+  void CreateShortcuts(const std::vector<ShortcutEntry>& entries, const std::u16string& folder,
+                       std::uint8_t recordType) {
+    for (const ShortcutEntry& entry : entries) {
+      if (!Running()) break;
+      std::u16string link, target;
+      if (!entry.file || !BuildLinkPath(folder, entry.text, link) || !DiskPathOf(*entry.file, target)) continue;
+      if (CreateShortcut(link, target)) AppendLogText(log_, recordType, link);
+    }
+  }
+
+  // Phase 13. Its two folder steps run even when the run flag is already clear.
+  void CreateStartMenuShortcuts() {
+    if (plan_.startMenuShortcuts.empty()) return;
+    std::u16string folder;
+    if (!SpecialFolder(CSIDL_PROGRAMS, true, folder)) return;
+    if (!AddStartMenuLevel(folder, plan_.companyFolder)) return;
+    if (!AddStartMenuLevel(folder, Tree().rootName)) return;
+    CreateShortcuts(plan_.startMenuShortcuts, folder, LogStartMenuShortcut);
+  }
+
+  // Phase 14.
+  void AddDesktopMenuEntries() {
+    for (const ShortcutEntry& entry : plan_.desktopMenuEntries) {
+      if (!Running()) break;
+      std::u16string program;
+      if (!entry.file || !DiskPathOf(*entry.file, program)) continue;
+      if (AddDesktopMenuEntry(program, entry.text)) AppendLogText(log_, LogDesktopMenuEntry, entry.text);
+    }
+  }
+
+  // Phase 15.
+  void CopySystemFiles() {
+    for (const FileRef& entry : plan_.systemFiles) {
+      if (!Running()) break;
+      std::u16string written;
+      if (CopyToSystemFolder(entry, written)) AppendLogText(log_, LogSystemFile, written);
+    }
+  }
+
+  // Phase 16.
+  void CreateDesktopShortcuts() {
+    if (plan_.desktopShortcuts.empty()) return;
+    std::u16string desktop;
+    if (!SpecialFolder(CSIDL_DESKTOP, true, desktop)) return;
+    CreateShortcuts(plan_.desktopShortcuts, desktop, LogDesktopShortcut);
+  }
+
+  // Phase 17: recorded whatever comes of it, so that a half-written entry goes too.
+  void WriteUninstallEntryStep() {
+    if (!Running() || !plan_.uninstaller) return;
+    std::u16string uninstaller;
+    if (!DiskPathOf(*plan_.uninstaller, uninstaller)) return;
+    WriteUninstallEntry(plan_.productFolder, uninstaller, plan_.companyFolder);
+    AppendLogText(log_, LogUninstallEntry, plan_.productFolder);
+  }
+
+  // Phase 18: recorded whatever comes of it.
+  void WriteAutoStartValues() {
+    for (const FileRef& entry : plan_.autoStart) {
+      if (!Running()) break;
+      std::u16string program;
+      if (!entry.file || !DiskPathOf(*entry.file, program)) continue;
+      std::u16string command = AutoStartCommand(program);
+      SetRunValue(command);
+      AppendLogText(log_, LogAutoStart, command);
+    }
+  }
+
+  // Phases 19 to 21; none of them looks at the run flag any more.
+  void FinishSuccess() {
+    if (!plan_.companyFolder.empty()) {
+      std::u16string documents, shared;
+      if (SpecialFolder(CSIDL_COMMON_DOCUMENTS, false, documents) &&
+          JoinPath(shared, {documents, plan_.companyFolder}))
+        DeleteFolderTree(shared);
+    }
+    for (const ServiceEntry& entry : plan_.services) {
+      if (!entry.file) continue;
+      std::u16string name = BaseNameOf(entry.file->name);
+      Status(kProgressStartService, &name, kServiceStartPauseMs);
+      if (UniqueService service = OpenServiceByName(name)) StartServiceAndWait(service.get());
+      AppendLogText(log_, LogServiceStarted, name);
+    }
+    // Not reported: the installation stands, only a later removal is harder.
+    if (haveLogPath_) WriteInstallLog(logPath_, log_);
+    Status(kProgressComplete, nullptr, kCompletePauseMs);
+    static const std::u16string kHidePanel = u"-h";
+    for (const FileRef& entry : plan_.launchAfterInstall) {
+      std::u16string program;
+      if (!entry.file || !DiskPathOf(*entry.file, program)) continue;
+      RunCommand(program, params_.showPanel ? nullptr : &kHidePanel, 0, SW_SHOW);
+      Pause(kLaunchPauseMs);
+    }
+  }
+
+  // R1 to R3: every recorded change undone, newest first, then the empty folders.
+  void RollBack() {
+    UndoHooks hooks;
+    hooks.status = [this](std::uint32_t code, std::u16string_view text) {
+      std::u16string copy(text);
+      Report(code, &copy);
+    };
+    if (ShouldPause(params_.unattended)) hooks.pause = [](std::uint32_t ms) { Sleep(ms); };
+    for (auto record = log_.records.rbegin(); record != log_.records.rend(); ++record) {
+      UndoLogRecord(*record, UndoPass::Rollback, hooks);
+      Pause(kRollbackRecordPauseMs);
+    }
+    if (haveInstallRoot_) RemoveEmptyFolders(Tree().extractionRoot);
+    // Fails harmlessly while the company folder holds anything else.
+    if (haveCompanyDir_) RemoveDirectoryW(W(companyDir_));
+    Status(kProgressCancelled, nullptr, kCancelPauseMs);
+  }
+
+  InstallPlan& plan_;
+  const WorkerParams params_;  // this run's own copy: the window may start another
+  const HWND window_;
+  InstallLog log_;
+  std::u16string logPath_;
+  bool haveLogPath_ = false;
+  std::u16string companyDir_;
+  bool haveCompanyDir_ = false;
+  bool haveInstallRoot_ = false;
+};
+
+}  // namespace
+
+bool StartInstallWorker(InstallPlan& plan, const WorkerParams& params) {
+  if (plan.workerThread) {
+    plan.runFlag = false;
+    plan.workerThread.reset();
+  }
+  plan.workerParams = params;
+  plan.runFlag = true;
+  HANDLE thread = CreateThread(nullptr, 0, InstallWorker, &plan, 0, nullptr);
+  if (!thread) {
+    plan.runFlag = false;
+    return false;
+  }
+  plan.workerThread = std::make_unique<Win32WorkerThread>(thread);
+  return true;
+}
+
+DWORD WINAPI InstallWorker(void* plan) {
+  auto& installPlan = *static_cast<InstallPlan*>(plan);
+  // Nothing may unwind out of a thread routine. Should memory run out half-way,
+  // the window is still told that the worker has ended, so that it closes.
+  try {
+    InstallRun run(installPlan);
+    run.Execute();
+  } catch (...) {
+    installPlan.runFlag.store(false);
+    SendProgress(static_cast<HWND>(installPlan.workerParams.window), kProgressDone, nullptr);
+  }
+  return 0;
+}
+
+}  // namespace touch

@@ -1,0 +1,20 @@
+// The worker side of the progress messages: one WM_COPYDATA sent synchronously to
+// the window, so the text need only live for the call and the worker waits while
+// the window shows an error box.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "core/progress_codes.h"
+
+namespace touch {
+
+// Sends code (dwData) and text (UTF-16 with its terminator, cbData = 2 x (length + 1);
+// cbData 0 and no data when text is null). Does nothing when window is null.
+// Returns when the window has handled the message.
+void SendProgress(HWND window, std::uint32_t code, const std::u16string* text);
+
+}  // namespace touch

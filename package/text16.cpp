@@ -1,2 +1,0 @@
-// The text helpers are header-only; this unit keeps the core library non-empty.
-#include "package/text16.h"

@@ -1,1 +1,0 @@
-target_sources(touch_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/texts.cpp)

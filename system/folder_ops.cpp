@@ -1,0 +1,85 @@
+// Folder operations on Win32 file functions and UTF-16 paths.
+#include "system/folder_ops.h"
+
+#include "core/disk_path.h"
+#include "core/text16.h"
+#include "system/win_handles.h"
+
+namespace touch {
+
+namespace {
+
+// An entry of that exact name (folder or file) counts as present: a file standing
+// where a folder belongs blocks it, and the files below it then fail to write.
+void CreateIfAbsent(const std::u16string& path) {
+  WIN32_FIND_DATAW found;
+  UniqueFind find(FindFirstFileW(W(path), &found));
+  if (find) return;
+  // A failure surfaces later, when a file below cannot be created.
+  CreateDirectoryW(W(path), nullptr);
+}
+
+void CreateDirFolders(const PackageTree& tree, const PackageDir& dir) {
+  std::u16string path;
+  // Too long for a path: this folder and everything below it are skipped.
+  if (!DiskPathOf(tree, dir, path)) return;
+  CreateIfAbsent(path);
+  for (const auto& sub : dir.subDirs) CreateDirFolders(tree, *sub);
+}
+
+// Entries a walk below a folder must not enter: ".", "..", every other name that
+// begins with a dot, and links (a junction's target lies outside the tree).
+bool IsEnterableFolder(const WIN32_FIND_DATAW& entry) {
+  return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && entry.cFileName[0] != L'.' &&
+         !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// Calls visit(entry, full path) for each entry of folder whose full path fits.
+template <typename Visit>
+void ForEachEntry(const std::u16string& folder, Visit visit) {
+  std::u16string pattern;
+  if (!JoinPath(pattern, {folder, u"*.*"})) return;
+  WIN32_FIND_DATAW entry;
+  UniqueFind find(FindFirstFileW(W(pattern), &entry));
+  if (!find) return;
+  do {
+    std::u16string path;
+    if (JoinPath(path, {folder, U(entry.cFileName)})) visit(entry, path);
+  } while (FindNextFileW(find.get(), &entry));
+}
+
+}  // namespace
+
+void CreateTreeFolders(const PackageTree& tree) {
+  if (!FitsPath(tree.extractionRoot)) return;
+  CreateIfAbsent(tree.extractionRoot);
+  for (const auto& dir : tree.rootDirs) CreateDirFolders(tree, *dir);
+}
+
+void CreateFolderBranch(const PackageTree& tree, const PackageDir& dir) { CreateDirFolders(tree, dir); }
+
+bool RemoveEmptyFolders(const std::u16string& folder) {
+  if (!FitsPath(folder)) return false;
+  ForEachEntry(folder, [](const WIN32_FIND_DATAW& entry, const std::u16string& path) {
+    if (IsEnterableFolder(entry)) RemoveEmptyFolders(path);
+  });
+  return RemoveDirectoryW(W(folder)) != FALSE;
+}
+
+bool DeleteFolderTree(const std::u16string& folder) {
+  if (!FitsPath(folder)) return false;
+  ForEachEntry(folder, [](const WIN32_FIND_DATAW& entry, const std::u16string& path) {
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      // A file that cannot be deleted (read-only, in use) stays, and so does its folder.
+      DeleteFileW(W(path));
+    } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+      // Removing the link itself leaves the folder it points to untouched.
+      if (entry.cFileName[0] != L'.') RemoveDirectoryW(W(path));
+    } else if (IsEnterableFolder(entry)) {
+      DeleteFolderTree(path);
+    }
+  });
+  return RemoveDirectoryW(W(folder)) != FALSE;
+}
+
+}  // namespace touch

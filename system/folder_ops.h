@@ -1,0 +1,27 @@
+// Folder operations of the workers: put the package tree's folders on disk before
+// its files are written, take an installation's folders down once its files are
+// gone, and delete a folder with everything in it. They report nothing the callers
+// use; a path that would exceed 259 characters is skipped, never cut.
+#pragma once
+
+#include <string>
+
+#include "core/package_tree.h"
+
+namespace touch {
+
+// Creates the extraction root and every directory of the tree, parents first.
+// Entries that already exist (folder or file of that name) are left alone.
+void CreateTreeFolders(const PackageTree& tree);
+// Creates dir and, recursively, its sub-directories.
+void CreateFolderBranch(const PackageTree& tree, const PackageDir& dir);
+// Removes every sub-folder that ends up empty, then the folder; deletes no file and
+// does not enter sub-folders whose names begin with a dot or that are links.
+// Returns whether the folder itself went.
+bool RemoveEmptyFolders(const std::u16string& folder);
+// Deletes every file and sub-folder below folder, then folder itself. Sub-folders
+// whose names begin with a dot are not entered; a link to a folder is removed
+// without touching what it points to. Returns whether the folder itself went.
+bool DeleteFolderTree(const std::u16string& folder);
+
+}  // namespace touch

@@ -1,0 +1,47 @@
+// The product's Windows service through the local service control manager: test,
+// create, start, stop and delete. Waiting operations poll the service status.
+#pragma once
+
+#include <windows.h>
+#include <winsvc.h>
+
+#include <cstdint>
+#include <string>
+
+#include "system/win_handles.h"
+
+namespace touch {
+
+inline constexpr std::uint32_t kServiceWaitLimitMs = 5000;
+inline constexpr std::uint32_t kServicePollMs = 500;
+
+// True when a service of that name can be opened.
+bool ServiceExists(const std::u16string& name);
+
+// Creates an auto-start own-process service running as LocalSystem, with the image
+// path quoted as its command line and the description when one is given. Does not
+// start it. True when the service was created.
+bool InstallService(const std::u16string& name, const std::u16string& imagePath,
+                    const std::u16string* description);
+
+// Starts the service unless it runs already and waits while it is start-pending.
+// True when it is running; false when it left the pending state otherwise or more
+// than limitMs passed.
+bool StartServiceAndWait(SC_HANDLE service, std::uint32_t limitMs = kServiceWaitLimitMs,
+                         std::uint32_t pollMs = kServicePollMs);
+
+// Sends the stop control unless it is stopped already and waits until the state is
+// stopped. False when more than limitMs of polling passed first.
+bool StopServiceAndWait(SC_HANDLE service, std::uint32_t limitMs = kServiceWaitLimitMs,
+                        std::uint32_t pollMs = kServicePollMs);
+
+// Stops the service (whatever comes of it) and marks it for deletion. False when it
+// does not exist or cannot be deleted.
+bool DeleteServiceByName(const std::u16string& name, std::uint32_t limitMs = kServiceWaitLimitMs,
+                         std::uint32_t pollMs = kServicePollMs);
+
+// The service opened with full access through a manager opened with full access;
+// empty when either fails. The manager handle is closed before this returns.
+UniqueService OpenServiceByName(const std::u16string& name);
+
+}  // namespace touch

@@ -1,0 +1,198 @@
+#include "system/shell_registry.h"
+
+#include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include "core/disk_path.h"
+#include "core/path_helpers.h"
+#include "core/text16.h"
+#include "system/win_handles.h"
+
+namespace touch {
+namespace {
+
+constexpr char16_t kMenuShellKey[] = u"DesktopBackground\\Shell";
+constexpr char16_t kUninstallKey[] = u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+constexpr char16_t kRunKey[] = u"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+UniqueKey CreateKey(HKEY root, const std::u16string& path) {
+  UniqueKey key;
+  if (::RegCreateKeyExW(root, W(path), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                        key.put(), nullptr) != ERROR_SUCCESS) {
+    key.reset();
+  }
+  return key;
+}
+
+UniqueKey OpenKey(HKEY root, const std::u16string& path) {
+  UniqueKey key;
+  if (::RegOpenKeyExW(root, W(path), 0, KEY_ALL_ACCESS, key.put()) != ERROR_SUCCESS) key.reset();
+  return key;
+}
+
+// REG_SZ with its terminating zero counted in the size.
+bool WriteString(HKEY key, const wchar_t* name, const std::u16string& data) {
+  const DWORD bytes = static_cast<DWORD>((data.size() + 1) * sizeof(char16_t));
+  return ::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(W(data)), bytes) ==
+         ERROR_SUCCESS;
+}
+
+bool WriteDword(HKEY key, const wchar_t* name, std::uint32_t value) {
+  const DWORD data = value;
+  return ::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof(data)) ==
+         ERROR_SUCCESS;
+}
+
+// Releases COM on the calling thread when the call that initialised it ends.
+struct ComScope {
+  bool ok = SUCCEEDED(::CoInitialize(nullptr));
+  ~ComScope() {
+    if (ok) ::CoUninitialize();
+  }
+};
+
+}  // namespace
+
+bool SpecialFolder(int csidl, bool create, std::u16string& out) {
+  wchar_t folder[MAX_PATH] = {};
+  if (!::SHGetSpecialFolderPathW(nullptr, folder, csidl, create ? TRUE : FALSE)) return false;
+  out = U(folder);
+  return true;
+}
+
+bool CreateShortcut(const std::u16string& linkPath, const std::u16string& target) {
+  const std::u16string file = linkPath + u".lnk";
+  if (!FitsPath(file)) return false;
+  ComScope com;
+  if (!com.ok) return false;
+  ComPtr<IShellLinkW> link;
+  if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                link.put_void()))) {
+    return false;
+  }
+  // A link with only its target set still opens the program; these results do not
+  // decide anything.
+  link->SetPath(W(target));
+  link->SetDescription(L"");
+  link->SetShowCmd(SW_SHOW);
+  ComPtr<IPersistFile> persist;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, persist.put_void()))) return false;
+  // The install log records the link only when it exists, so only a saved link
+  // counts as created.
+  return SUCCEEDED(persist->Save(W(file), TRUE));
+}
+
+bool AddDesktopMenuEntry(const std::u16string& program, const std::u16string& text) {
+  if (text.empty()) return false;
+  const std::u16string path = std::u16string(kMenuShellKey) + u"\\" + text;
+  {
+    UniqueKey key = CreateKey(HKEY_CLASSES_ROOT, path);
+    if (!key) return false;
+    if (!WriteString(key.get(), L"Icon", program) || !WriteString(key.get(), L"Position", u"Bottom")) {
+      return false;
+    }
+  }
+  UniqueKey command = CreateKey(HKEY_CLASSES_ROOT, path + u"\\command");
+  if (!command) return false;
+  return WriteString(command.get(), nullptr, QuotedCommand(program));
+}
+
+bool RemoveDesktopMenuEntry(const std::u16string& text) {
+  // An empty text would name the Shell key itself.
+  if (text.empty()) return true;
+  const std::u16string path = std::u16string(kMenuShellKey) + u"\\" + text;
+  if (UniqueKey entry = OpenKey(HKEY_CLASSES_ROOT, path)) {
+    ::RegDeleteKeyW(entry.get(), L"command");
+    entry.reset();
+    if (UniqueKey shell = OpenKey(HKEY_CLASSES_ROOT, kMenuShellKey)) ::RegDeleteKeyW(shell.get(), W(text));
+  }
+  return true;
+}
+
+bool CopyToSystemFolder(const FileRef& entry, std::u16string& outPath) {
+  std::u16string system;
+  if (!SpecialFolder(CSIDL_SYSTEM, true, system)) return false;
+  if (!entry.file) return false;
+  const PackageFile& file = *entry.file;
+  // The file goes into the system folder itself, never below or beside it.
+  if (file.name.empty() || FileNameOf(file.name) != file.name || file.name.find(u'/') != std::u16string::npos ||
+      file.name == u"." || file.name == u"..") {
+    return false;
+  }
+  std::u16string path;
+  if (!JoinPath(path, {system, file.name})) return false;
+  bool written = false;
+  UniqueFile handle(::CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (handle) {
+    DWORD done = 0;
+    written = (file.size == 0 || ::WriteFile(handle.get(), file.data.get(), file.size, &done, nullptr)) &&
+              done == file.size;
+    handle.reset();
+    // A short copy is not recorded, so it must not stay behind.
+    if (!written) ::DeleteFileW(W(path));
+  }
+  outPath = path;
+  return written;
+}
+
+bool WriteUninstallEntry(const std::u16string& name, const std::u16string& uninstaller,
+                         const std::u16string& publisher) {
+  if (name.empty()) return false;
+  UniqueKey key = CreateKey(HKEY_LOCAL_MACHINE, std::u16string(kUninstallKey) + u"\\" + name);
+  if (!key) return false;
+  return WriteString(key.get(), L"DisplayIcon", uninstaller) && WriteString(key.get(), L"DisplayName", name) &&
+         WriteString(key.get(), L"Publisher", publisher) &&
+         WriteString(key.get(), L"UninstallString", QuotedCommand(uninstaller));
+}
+
+bool DeleteUninstallEntry(const std::u16string& name) {
+  // An empty name would delete the Uninstall key itself.
+  if (name.empty()) return true;
+  if (UniqueKey key = OpenKey(HKEY_LOCAL_MACHINE, kUninstallKey)) ::RegDeleteKeyW(key.get(), W(name));
+  return true;
+}
+
+bool SetRunValue(const std::u16string& command) {
+  UniqueKey key;
+  if (::RegOpenKeyW(HKEY_CURRENT_USER, W(kRunKey), key.put()) != ERROR_SUCCESS) return false;
+  const std::u16string name = BaseNameOf(command);
+  // An empty name would be the key's default value, which is not ours.
+  if (name.empty()) return false;
+  return WriteString(key.get(), W(name), command);
+}
+
+bool DeleteRunValue(const std::u16string& command) {
+  UniqueKey key;
+  if (::RegOpenKeyW(HKEY_CURRENT_USER, W(kRunKey), key.put()) != ERROR_SUCCESS) return false;
+  const std::u16string name = BaseNameOf(command);
+  if (name.empty()) return false;
+  return ::RegDeleteValueW(key.get(), W(name)) == ERROR_SUCCESS;
+}
+
+bool WriteProductKey(const InstallPlan& plan, RegistryKeyRef& out) {
+  UniqueKey key = CreateKey(HKEY_LOCAL_MACHINE, kProductKeyPath);
+  if (!key) return false;
+  if (plan.mainApplication) {
+    // The values only describe the installation; a missing one leaves the product
+    // working, so their results are passed over. A path too long for the system
+    // is left out rather than written cut short.
+    std::u16string path;
+    WriteString(key.get(), L"Company", plan.companyFolder);
+    if (DiskPathOf(*plan.mainApplication, path)) WriteString(key.get(), L"MainAppPath", path);
+    WriteDword(key.get(), L"LanguageID", plan.workerParams.languageId);
+    if (!plan.services.empty() && plan.services.front().file) {
+      const ServiceEntry& service = plan.services.front();
+      WriteString(key.get(), L"MainServiceName", BaseNameOf(service.file->name));
+      if (DiskPathOf(*service.file, path)) WriteString(key.get(), L"MainServicePath", path);
+      if (service.description) WriteString(key.get(), L"MainServiceDescription", *service.description);
+    }
+  }
+  out.root = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(HKEY_LOCAL_MACHINE));
+  out.subKey = kProductKeyPath;
+  return true;
+}
+
+}  // namespace touch

@@ -1,0 +1,60 @@
+// The installation's entries in the shell and the registry: shortcuts, the desktop
+// context-menu entry, system-folder files, the Add/Remove Programs entry, the
+// per-user autostart value and the product key. The program is 32-bit: on 64-bit
+// Windows its system folder and HKLM\SOFTWARE are redirected, and the paths and
+// keys it records are the ones a 32-bit process sees. String values are REG_SZ
+// stored with their terminator.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/install_plan.h"
+
+namespace touch {
+
+// A registry key as the install log records it: root (HKEY value) and sub-key.
+struct RegistryKeyRef {
+  std::uint32_t root = 0;
+  std::u16string subKey;
+};
+
+inline constexpr char16_t kProductKeyPath[] = u"SOFTWARE\\OrvanelV5";
+
+// Saves a shell link to target at linkPath + ".lnk". True when the link was saved.
+bool CreateShortcut(const std::u16string& linkPath, const std::u16string& target);
+
+// HKCR\DesktopBackground\Shell\<text> with "Icon", "Position" = "Bottom" and a
+// command of the quoted program path. True when all three values were written.
+bool AddDesktopMenuEntry(const std::u16string& program, const std::u16string& text);
+
+// Deletes the entry created under exactly that text. Always true.
+bool RemoveDesktopMenuEntry(const std::u16string& text);
+
+// Writes the entry's file into the system folder and gives the path written (also
+// when the creation failed). True when the file was created and fully written.
+bool CopyToSystemFolder(const FileRef& entry, std::u16string& outPath);
+
+// HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\<name>. True when all
+// four values were written.
+bool WriteUninstallEntry(const std::u16string& name, const std::u16string& uninstaller,
+                         const std::u16string& publisher);
+
+// Deletes the uninstall entry <name> if it is there. Always true.
+bool DeleteUninstallEntry(const std::u16string& name);
+
+// HKCU ...\Run value named BaseNameOf(command) holding the command. The Run key is
+// opened, never created.
+bool SetRunValue(const std::u16string& command);
+bool DeleteRunValue(const std::u16string& command);
+
+// Creates or opens HKLM\SOFTWARE\OrvanelV5 and, when the plan designates a main
+// application, writes the product's values into it. True when the key was created
+// or opened; out then names it for the install log.
+bool WriteProductKey(const InstallPlan& plan, RegistryKeyRef& out);
+
+// SHGetSpecialFolderPathW: the folder of a CSIDL, created when asked. False when the
+// shell has no such folder.
+bool SpecialFolder(int csidl, bool create, std::u16string& out);
+
+}  // namespace touch

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# The other roads through setup.exe, one per run, each in a fresh prefix:
+#   close-language     the close button on the Language page: 1602, nothing installed
+#   disagree           Disagree on the License page: 1602, nothing installed
+#   device-present     the device is there when the Device page has faded in:
+#                      the installation starts without an arrival; 0
+#   cancel             the close button on the Installing page: rollback, 1602
+#   fail               a file that cannot be created: error box, rollback, 1603
+#   system-close       Alt+F4 (WM_CLOSE from the system) on the Installing page
+#                      waits for the worker: the installation completes; 0
+#   no-window          no X display, so no window can be created, settings that
+#                      would install unattended: nothing installed, 1603
+#   settings-license   script.ini in German, license not accepted: the License
+#                      page in German at once; Disagree: 1602
+#   settings-present   license accepted, device present: no window ever; 0
+#   settings-absent    license accepted, no device: the Device page until the
+#                      device arrives, then no window; a second arrival while
+#                      the worker runs changes nothing; 0
+#   gui_flow_test.sh SETUP_EXE TOUCHPLUG_EXE OUT_DIR SCENARIO
+set -u
+top=$(cd "$(dirname "$0")/../.." && pwd)
+. "$top/scripts/wine-lib.sh"
+. "$top/tests/app/gui_lib.sh"
+export TOUCHPLUG_EXE=$(realpath "$2")
+scenario=$4
+gui_begin "$1" "$3"
+
+expect_exit() {
+  gui_wait_exit "${2:-90}"
+  [ "$GUI_SETUP_EXIT" = "$1" ] || gui_fail "$scenario: exit code $GUI_SETUP_EXIT, expected $1"
+}
+
+# Polls until setup.exe ends; fails if its window shows meanwhile.
+expect_no_window_until_exit() {
+  local i
+  for ((i = 0; i < 900; i++)); do
+    kill -0 "$GUI_SETUP_PID" 2>/dev/null || return 0
+    gui_window_visible && gui_fail "$scenario: the window was shown"
+    sleep 0.1
+  done
+  gui_fail "$scenario: setup.exe still running"
+}
+
+to_license() {
+  gui_start
+  gui_wait_window
+  sleep 1
+  gui_click english
+  sleep 1.2
+}
+
+case $scenario in
+  close-language)
+    gui_start
+    gui_wait_window
+    sleep 1
+    gui_click close
+    expect_exit 1602 10
+    gui_nothing_installed || gui_fail "something was installed"
+    ;;
+  disagree)
+    to_license
+    gui_click disagree
+    expect_exit 1602 10
+    gui_nothing_installed || gui_fail "something was installed"
+    ;;
+  device-present)
+    gui_import_device
+    to_license
+    gui_click agree
+    expect_exit 0
+    gui_installed || gui_fail "product not installed"
+    ;;
+  cancel)
+    to_license
+    gui_click agree
+    gui_wait_device_page
+    gui_plug
+    sleep 0.7  # the Installing page has faded in; the files are being written
+    gui_click close
+    sleep 2.5
+    gui_park_mouse
+    gui_shot cancel-installing
+    expect_exit 1602
+    gui_nothing_installed || gui_fail "the cancelled installation was not rolled back"
+    ;;
+  system-close)
+    to_license
+    gui_click agree
+    gui_wait_device_page
+    gui_plug
+    sleep 0.7
+    # No window manager: the key reaches the window, whose default handling
+    # turns Alt+F4 into WM_CLOSE.
+    xdotool key --window "$GUI_WID" alt+F4
+    sleep 0.5
+    gui_window_visible || gui_fail "the window closed under the running worker"
+    expect_exit 0
+    gui_installed || gui_fail "product not installed"
+    ;;
+  fail)
+    # A folder where the main program should be written: creating it fails.
+    mkdir -p "$WINEPREFIX/$GUI_PRODUCT/touchpanel.exe"
+    to_license
+    gui_click agree
+    gui_wait_device_page
+    gui_plug
+    box=
+    for ((i = 0; i < 300; i++)); do
+      box=$(xdotool search --onlyvisible --name '^Error creating files!$' 2>/dev/null | head -1)
+      [ -n "$box" ] && break
+      sleep 0.1
+    done
+    [ -n "$box" ] || gui_fail "no error box"
+    gui_shot fail-error-box-behind
+    gui_log "error box shown; closing it"
+    xdotool windowactivate --sync "$box" key --window "$box" Return 2>/dev/null ||
+      xdotool key --window "$box" Return
+    expect_exit 1603
+    [ ! -e "$WINEPREFIX/$GUI_PRODUCT/uninstall.exe" ] || gui_fail "written files were not removed"
+    ! wine_reg_query32 "$GUI_KEY" MainAppPath >/dev/null 2>&1 || gui_fail "product key left behind"
+    ;;
+  no-window)
+    gui_import_device
+    gui_settings 'Lang="English" EndUserLicense="Agree"'
+    ( unset DISPLAY; cd "$GUI_DIR" && exec wine setup.exe ) &
+    GUI_SETUP_PID=$!
+    expect_exit 1603 30
+    gui_nothing_installed || gui_fail "something was installed"
+    ;;
+  settings-license)
+    gui_settings 'Lang="Deutsch" EndUserLicense="Disagree"'
+    gui_start
+    gui_wait_window
+    sleep 1.5
+    gui_park_mouse
+    gui_shot settings-license-german
+    gui_click disagree
+    expect_exit 1602 10
+    gui_nothing_installed || gui_fail "something was installed"
+    ;;
+  settings-present)
+    gui_import_device
+    gui_settings 'Lang="English" EndUserLicense="Agree"'
+    gui_start
+    expect_no_window_until_exit
+    expect_exit 0
+    gui_installed || gui_fail "product not installed"
+    ;;
+  settings-absent)
+    gui_settings 'Lang="Italiano" EndUserLicense="Agree"'
+    gui_start
+    gui_wait_window
+    sleep 1.5
+    gui_wait_device_page
+    gui_shot settings-device-italian
+    gui_plug
+    # The page stays Device while the hidden window waits for the worker: a
+    # second arrival must not start a second worker on the same plan.
+    sleep 0.3
+    gui_plug
+    sleep 1.2
+    gui_window_visible && gui_fail "the window stays while the installation runs"
+    expect_exit 0
+    gui_installed || gui_fail "product not installed"
+    [ "$(($(wine_reg_query32 "$GUI_KEY" LanguageID)))" = 1040 ] || gui_fail "LanguageID is not Italian"
+    # Each driver batch notes its run; a second worker would have run them again.
+    runs=$WINEPREFIX/$GUI_PRODUCT/driver-runs.log
+    [ -s "$runs" ] || gui_fail "no driver ran"
+    [ -z "$(tr -d '\r' < "$runs" | sort | uniq -d)" ] || gui_fail "driver batches ran twice: $(tr '\r\n' '  ' < "$runs")"
+    ;;
+  *) gui_fail "unknown scenario $scenario" ;;
+esac
+gui_log "PASS $scenario"

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The interactive road through setup.exe in one language, driven with xdotool:
+# Language page, a click on the language's button, the License page in that
+# language with the license rolling, Agree, the Device page, the device
+# arriving, the Installing page with the trail and the status texts, the
+# completion, the fade-out and exit code 0 with the product installed.
+# Screenshots of every page land in OUT_DIR/<language>-<page>.png.
+#   gui_interactive_test.sh SETUP_EXE TOUCHPLUG_EXE OUT_DIR LANGUAGE
+set -u
+top=$(cd "$(dirname "$0")/../.." && pwd)
+. "$top/scripts/wine-lib.sh"
+. "$top/tests/app/gui_lib.sh"
+export TOUCHPLUG_EXE=$(realpath "$2")
+lang=$4
+[ -n "${GUI_BUTTON[$lang]:-}" ] || gui_fail "unknown language $lang"
+declare -A language_id=([chinese]=2052 [english]=1033 [italian]=1040 [german]=1031 [korean]=1042)
+
+gui_begin "$1" "$3"
+gui_start
+gui_wait_window
+sleep 1  # the window's fade-in
+gui_park_mouse
+gui_shot "$lang-1-language"
+
+gui_click "$lang"
+sleep 1.2  # the cross-fade, then the box rolls
+gui_park_mouse
+gui_shot "$lang-2-license"
+sleep 1.5
+gui_shot "$lang-2-license-later"
+rolled=$(gui_diff "$lang-2-license" "$lang-2-license-later")
+gui_log "license box: $rolled pixels changed in 1.5 s"
+[ "${rolled:-0}" -gt 100 ] || gui_fail "the license text does not roll"
+[ "$(gui_diff "$lang-1-language" "$lang-2-license")" -gt 10000 ] || gui_fail "no License page"
+
+gui_click agree
+gui_wait_device_page
+gui_park_mouse
+gui_shot "$lang-3-device"
+gui_window_visible || gui_fail "window gone on the Device page"
+
+gui_plug
+sleep 0.9  # the cross-fade to the Installing page
+gui_shot "$lang-4-installing"
+sleep 0.4
+gui_shot "$lang-4-installing-later"
+[ "$(gui_diff "$lang-4-installing" "$lang-4-installing-later")" -gt 50 ] || gui_fail "the Installing page does not move"
+
+gui_wait_exit 90
+[ "$GUI_SETUP_EXIT" = 0 ] || gui_fail "exit code $GUI_SETUP_EXIT, expected 0"
+gui_window_visible && gui_fail "window still visible after the exit"
+gui_installed || gui_fail "product not installed"
+got=$(wine_reg_query32 "$GUI_KEY" LanguageID)
+gui_log "LanguageID = $got"
+[ "$((got))" = "${language_id[$lang]}" ] || gui_fail "LanguageID $got, expected ${language_id[$lang]}"
+gui_log "PASS $lang"

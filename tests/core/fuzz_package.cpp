@@ -1,0 +1,71 @@
+// libFuzzer target of the package reader: any bytes are either rejected, leaving
+// no tree and an empty plan, or accepted into a tree whose every node and buffer
+// is sound and whose plan names only files of that tree.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "core/install_plan.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+unsigned Touch(const touch::PackageFile& f) {
+  // Reads every byte, so a buffer shorter than its size is caught by ASan.
+  unsigned sum = 0;
+  for (std::uint32_t i = 0; i < f.size; ++i) sum += f.data[i];
+  return sum;
+}
+
+void CheckDir(const touch::PackageTree& tree, const touch::PackageDir& dir) {
+  for (const touch::PackageFile* f : dir.files) Check(f->directory == &dir && f->tree == &tree);
+  for (const auto& sub : dir.subDirs) CheckDir(tree, *sub);
+}
+
+bool InTree(const touch::PackageTree& tree, const touch::PackageFile* f) {
+  if (!f) return true;
+  for (const auto& g : tree.allFiles) {
+    if (g.get() == f) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace touch;
+  InstallPlan plan;
+  if (!LoadPackage(data, size, plan)) {
+    Check(!plan.tree && plan.services.empty() && plan.driverSets.empty() && !plan.mainApplication);
+    return 0;
+  }
+  const PackageTree& tree = *plan.tree;
+  volatile unsigned sink = 0;
+  for (const auto& f : tree.allFiles) {
+    Check(f->tree == &tree && (f->size == 0) == (f->data == nullptr) && f->name.size() <= 259);
+    sink = sink + Touch(*f);
+    std::u16string path = f->directory ? f->directory->name + u'\\' + f->name : f->name;
+    const PackageFile* found = FindPackageFile(tree, path);
+    // Another file of the same name may come first, but a plain relative path
+    // always finds one. (A leading dot or backslash is a prefix the lookup strips,
+    // and a backslash inside a file name moves the split.)
+    const bool plain = path.size() <= 259 && !f->name.empty() && path[0] != u'.' && path[0] != u'\\' &&
+                       f->name.find(u'\\') == std::u16string::npos;
+    Check(!plain || (found && found->name == f->name));
+  }
+  for (const PackageFile* f : tree.rootFiles) Check(f->directory == nullptr);
+  for (const auto& d : tree.rootDirs) CheckDir(tree, *d);
+  Check(InTree(tree, plan.mainApplication) && InTree(tree, plan.mainService) && InTree(tree, plan.uninstaller));
+  for (const auto& s : plan.startMenuShortcuts) Check(s.file && InTree(tree, s.file) && s.text.size() <= 259);
+  for (const auto& s : plan.services) Check(s.file && InTree(tree, s.file));
+  for (const auto& d : plan.driverSets) {
+    Check(d.slots[0] || d.slots[1]);
+    for (const PackageFile* f : d.slots) Check(InTree(tree, f));
+  }
+  for (const auto& l : plan.licenses) Check(l.file && InTree(tree, l.file));
+  Check(plan.companyFolder.size() <= 259 && plan.productFolder.size() <= 259);
+  return 0;
+}

@@ -1,0 +1,69 @@
+#include "core/path_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace touch {
+namespace {
+
+struct PathCase {
+  std::u16string_view path;
+  std::u16string_view fileName;
+  std::u16string_view baseName;
+  std::u16string_view cut;
+};
+
+// One row per path shape; each column is what one helper must make of it.
+const PathCase kPathCases[] = {
+    {u"", u"", u"", u""},
+    {u"tool", u"tool", u"tool", u"tool"},
+    {u"tool.exe", u"tool.exe", u"tool", u"tool.exe"},
+    {u"C:\\a\\b\\tool.exe", u"tool.exe", u"tool", u"C:\\a\\b"},
+    {u"C:\\a\\b\\tool.exe -h", u"tool.exe -h", u"tool", u"C:\\a\\b"},
+    {u"\"C:\\Program Files\\Maker\\Product\\tool.exe\" -h", u"tool.exe\" -h", u"tool",
+     u"\"C:\\Program Files\\Maker\\Product"},
+    {u"C:\\a\\", u"", u"", u"C:\\a"},
+    {u"\\", u"", u"", u"\\"},
+    {u"\\file.txt", u"file.txt", u"file", u"\\file.txt"},
+    {u"C:\\a.b\\c", u"c", u"c", u"C:\\a.b"},
+    {u"C:\\a\\archive.tar.gz", u"archive.tar.gz", u"archive", u"C:\\a"},
+    {u"C:\\a\\.hidden", u".hidden", u"", u"C:\\a"},
+    {u"\\\\server\\share", u"share", u"share", u"\\\\server"},
+    {u"a\\\\b", u"b", u"b", u"a\\"},
+    {u"Menu.Entry", u"Menu.Entry", u"Menu", u"Menu.Entry"},
+};
+
+TEST(PathHelpers, EachHelperOnEachPathShape) {
+  for (const PathCase& c : kPathCases) {
+    SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
+    EXPECT_EQ(FileNameOf(c.path), c.fileName);
+    EXPECT_EQ(BaseNameOf(c.path), c.baseName);
+    EXPECT_EQ(CutLastComponent(c.path), c.cut);
+  }
+}
+
+TEST(PathHelpers, ProgramFilesByTheirLastFourCharacters) {
+  const std::pair<std::u16string_view, bool> cases[] = {
+      {u"C:\\p\\tool.exe", true},  {u"C:\\p\\TOOL.EXE", true}, {u"C:\\p\\tool.Exe", true},
+      {u".exe", true},             {u"exe", false},            {u"", false},
+      {u"C:\\p\\tool.exe.bak", false}, {u"C:\\p\\tool.ex", false}, {u"C:\\p\\toolexe", false},
+      {u"C:\\p\\tool.bat", false},  {u"C:\\p\\tool.\u0130XE", false},
+  };
+  for (const auto& [path, expected] : cases) {
+    SCOPED_TRACE(std::string(path.begin(), path.end()));
+    EXPECT_EQ(IsProgramFile(path), expected);
+  }
+}
+
+TEST(PathHelpers, CommandLineQuotesTheProgramAndAppendsArguments) {
+  const std::u16string hide = u"-h";
+  const std::u16string none;
+  EXPECT_EQ(QuotedCommand(u"C:\\Program Files\\M\\tool.exe", &hide), u"\"C:\\Program Files\\M\\tool.exe\" -h");
+  EXPECT_EQ(QuotedCommand(u"C:\\Program Files\\M\\tool.exe"), u"\"C:\\Program Files\\M\\tool.exe\"");
+  // Empty arguments add no trailing blank.
+  EXPECT_EQ(QuotedCommand(u"C:\\t.bat", &none), u"\"C:\\t.bat\"");
+}
+
+}  // namespace
+}  // namespace touch

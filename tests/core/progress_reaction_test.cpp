@@ -1,0 +1,125 @@
+// The window's reaction to each progress code, and the limits it keeps on a text
+// that arrives from another thread's buffer.
+#include "core/progress_reaction.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace touch {
+namespace {
+
+using Kind = ProgressReaction::Kind;
+
+class ProgressReactionTest : public ::testing::Test {
+ protected:
+  void SetUp() override { LoadTexts(table_, 1033); }
+
+  // The message as SendProgress builds it: cbData covers the text and its zero.
+  ProgressReaction React(std::uintptr_t code, const std::u16string& text) {
+    return ReactToProgress(code, text.c_str(), static_cast<std::uint32_t>(2 * (text.size() + 1)), table_);
+  }
+
+  TextTable table_;
+};
+
+TEST_F(ProgressReactionTest, StatusCodesShowActionThenText) {
+  struct Case {
+    std::uint32_t code;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {0, u"Copying file \r\nC:\\x"},
+      {1, u"Deleting file\r\nC:\\x"},
+      {3, u"Installing drivers, this may take several minutes, please wait...\r\nC:\\x"},
+      {4, u"Installing servicing interface... \r\nC:\\x"},  // the one with a blank
+      {5, u"Uninstalling driver...\r\nC:\\x"},
+      {6, u"Uninstalling servicing interface...\r\nC:\\x"},
+      {16, u"Configuring servicing interface...\r\nC:\\x"},
+      {17, u"Stopping servicing interface...\r\nC:\\x"},
+      {23, u"Previous version found, uninstalling\r\nC:\\x"},
+  };
+  for (const Case& c : cases) {
+    ProgressReaction r = React(c.code, u"C:\\x");
+    EXPECT_EQ(r.kind, Kind::StatusLine) << c.code;
+    EXPECT_EQ(r.text, c.expected) << c.code;
+  }
+}
+
+TEST_F(ProgressReactionTest, StatusLineUsesCurrentLanguage) {
+  LoadTexts(table_, 1031);
+  EXPECT_EQ(React(4, u"svc").text, u"Installation von Service Schnittstelle, bitte warten \r\nsvc");
+  EXPECT_EQ(ReactToProgress(14, nullptr, 0, table_).text, u"Instalation abgebrochen!");
+}
+
+TEST_F(ProgressReactionTest, CodesWithoutTextNeverReadIt) {
+  // A pointer that would fault if read: the codes without text must not touch it.
+  const auto* poison = reinterpret_cast<const char16_t*>(std::uintptr_t{16});
+  ProgressReaction cancelled = ReactToProgress(14, poison, 0, table_);
+  EXPECT_EQ(cancelled.kind, Kind::StatusLine);
+  EXPECT_EQ(cancelled.text, u"Installation Cancelled!");
+  ProgressReaction complete = ReactToProgress(15, poison, 0, table_);
+  EXPECT_EQ(complete.kind, Kind::StatusLine);
+  EXPECT_EQ(complete.text, u"Installation Complete!");
+  EXPECT_EQ(ReactToProgress(18, poison, 0, table_).kind, Kind::Complete);
+  // Text-carrying codes with cbData 0 read nothing either.
+  EXPECT_EQ(ReactToProgress(0, poison, 0, table_).text, u"Copying file \r\n");
+}
+
+TEST_F(ProgressReactionTest, ErrorCodesOpenABoxWithTheirCaption) {
+  struct Case {
+    std::uint32_t code;
+    int caption;
+  };
+  for (Case c : {Case{11, kTextErrorFiles}, Case{12, kTextErrorDrivers}, Case{13, kTextErrorService}}) {
+    ProgressReaction r = React(c.code, u"C:\\Program Files\\Touch\\a.dll");
+    EXPECT_EQ(r.kind, Kind::ErrorBox) << c.code;
+    EXPECT_EQ(r.captionIndex, c.caption) << c.code;
+    EXPECT_EQ(r.text, u"C:\\Program Files\\Touch\\a.dll") << c.code;
+  }
+  EXPECT_EQ(GetText(table_, React(13, u"x").captionIndex),
+            u"Error installing servicing interface, please try again after restart your computer.");
+}
+
+TEST_F(ProgressReactionTest, UnlistedCodesChangeNothing) {
+  for (std::uintptr_t code : {std::uintptr_t{2}, std::uintptr_t{7}, std::uintptr_t{8}, std::uintptr_t{9},
+                              std::uintptr_t{10}, std::uintptr_t{19}, std::uintptr_t{20}, std::uintptr_t{22},
+                              std::uintptr_t{24}, std::uintptr_t{0x10000}, ~std::uintptr_t{0}}) {
+    ProgressReaction r = React(code, u"C:\\x");
+    EXPECT_EQ(r.kind, Kind::None) << code;
+    EXPECT_TRUE(r.text.empty()) << code;
+  }
+}
+
+TEST_F(ProgressReactionTest, LongStatusLineIsCutTo259) {
+  const std::u16string path(259, u'p');
+  ProgressReaction r = React(3, path);
+  const std::u16string head = GetText(table_, kTextInstallingDrivers) + u"\r\n";
+  ASSERT_EQ(r.text.size(), 259u);
+  EXPECT_EQ(r.text.substr(0, head.size()), head);
+  EXPECT_EQ(r.text.substr(head.size()), path.substr(0, 259 - head.size()));
+}
+
+TEST_F(ProgressReactionTest, TextIsReadWithinCbDataOnly) {
+  // Exactly-sized heap buffers without a terminator: the sanitizer build catches
+  // any read past them.
+  auto unterminated = std::make_unique<char16_t[]>(3);
+  unterminated[0] = u'a';
+  unterminated[1] = u'b';
+  unterminated[2] = u'c';
+  EXPECT_EQ(ReactToProgress(0, unterminated.get(), 6, table_).text, u"Copying file \r\nabc");
+  EXPECT_EQ(ReactToProgress(0, unterminated.get(), 4, table_).text, u"Copying file \r\nab");
+  EXPECT_EQ(ReactToProgress(0, unterminated.get(), 5, table_).text, u"Copying file \r\nab");  // odd byte
+  EXPECT_EQ(ReactToProgress(11, unterminated.get(), 2, table_).text, u"a");
+
+  // The first zero ends the text even when cbData claims more.
+  const std::u16string withZero(u"ab\0cd", 5);
+  EXPECT_EQ(ReactToProgress(1, withZero.c_str(), 12, table_).text, u"Deleting file\r\nab");
+  EXPECT_EQ(ReactToProgress(6, nullptr, 40, table_).text, u"Uninstalling servicing interface...\r\n");
+}
+
+}  // namespace
+}  // namespace touch

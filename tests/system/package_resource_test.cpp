@@ -1,0 +1,68 @@
+// The package resource as setup.exe embeds it: this test program links the same
+// resources, so it finds RES_DATA 199 in its own module.
+#include "system/package_resource.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "system/win_handles.h"
+
+namespace touch {
+namespace {
+
+// The package file the build embedded, read back through Wine's Z: drive.
+std::string EmbeddedFile() {
+  std::u16string path = u"Z:" + U(TOUCH_TEST_PACKAGE_FILE);
+  for (auto& c : path) {
+    if (c == u'/') c = u'\\';
+  }
+  UniqueFile f(CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  std::string bytes;
+  if (!f) return bytes;
+  char buf[65536];
+  DWORD n = 0;
+  while (ReadFile(f.get(), buf, sizeof buf, &n, nullptr) && n > 0) bytes.append(buf, n);
+  return bytes;
+}
+
+TEST(PackageResource, OwnModuleCarriesThePackageAndItLoads) {
+  HMODULE self = GetModuleHandleW(nullptr);
+  HRSRC info = FindResourceW(self, MAKEINTRESOURCEW(kPackageResourceId), L"RES_DATA");
+  ASSERT_NE(info, nullptr);
+  const void* bytes = LockResource(LoadResource(self, info));
+  ASSERT_NE(bytes, nullptr);
+  const std::string file = EmbeddedFile();
+  ASSERT_FALSE(file.empty());
+  ASSERT_EQ(SizeofResource(self, info), file.size());
+  EXPECT_EQ(std::string(static_cast<const char*>(bytes), file.size()), file);
+
+  SetProgramPathFromModule();
+  const std::u16string& exe = ProgramPath();
+  ASSERT_FALSE(exe.empty());
+  InstallPlan plan;
+  bool complete = false;
+  ASSERT_TRUE(LoadPackageResource(nullptr, plan, &complete));
+  EXPECT_TRUE(complete);
+  ASSERT_NE(plan.tree, nullptr);
+  EXPECT_EQ(plan.tree->extractionRoot, exe.substr(0, exe.rfind(u'\\')) + u"\\" + plan.tree->rootName);
+  // Whatever the plan names is a file of this tree.
+  for (const auto& l : plan.licenses) {
+    ASSERT_NE(l.file, nullptr);
+    EXPECT_EQ(l.file->tree, plan.tree.get());
+  }
+  for (const auto& d : plan.driverSets) EXPECT_TRUE(d.slots[0] || d.slots[1]);
+}
+
+TEST(PackageResource, AModuleWithoutThePackageLeavesNoTree) {
+  InstallPlan plan;
+  ASSERT_TRUE(LoadPackageResource(nullptr, plan));
+  plan.companyFolder = u"kept";
+  EXPECT_FALSE(LoadPackageResource(GetModuleHandleW(L"kernel32.dll"), plan));
+  EXPECT_EQ(plan.tree, nullptr);
+  EXPECT_TRUE(plan.licenses.empty());
+  EXPECT_EQ(plan.companyFolder, u"kept");
+}
+
+}  // namespace
+}  // namespace touch

@@ -1,0 +1,262 @@
+// The settings file against real files in a scratch folder, with a fixed Program
+// Files folder and a one-byte code page standing in for the system's.
+#include "core/settings.h"
+#ifdef _WIN32
+#include "system/settings_win.h"
+#endif
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+namespace touch {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char16_t kProgramFiles[] = u"C:\\Program Files (x86)";
+
+// Print ends each top-level node with a line break, which "w" text mode turns into
+// CR LF on Windows.
+#ifdef _WIN32
+constexpr const char* kNl = "\r\n";
+#else
+constexpr const char* kNl = "\n";
+#endif
+
+// The stand-in code page maps each byte to the unit of the same value (Latin-1).
+std::u16string WidenLatin1(std::string_view s) {
+  std::u16string out;
+  for (char c : s) out.push_back(static_cast<unsigned char>(c));
+  return out;
+}
+std::string NarrowLatin1(std::u16string_view s) {
+  std::string out;
+  for (char16_t c : s) out.push_back(c < 0x100 ? static_cast<char>(c) : '?');
+  return out;
+}
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    folder_ = fs::temp_directory_path() / ("settings_test_" + std::to_string(rd()));
+    fs::create_directories(folder_);
+    file_ = folder_ / "script.ini";
+    platform_.programFiles = kProgramFiles;
+    platform_.openFile = [this](const std::u16string& path, const char* mode) -> std::FILE* {
+      if (failWrites_ && mode[0] == 'w') return nullptr;
+      return std::fopen(fs::path(path).string().c_str(), mode);
+    };
+    platform_.widen = WidenLatin1;
+    platform_.narrow = NarrowLatin1;
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  void Write(const std::string& bytes) {
+    std::ofstream(file_, std::ios::binary) << bytes;
+  }
+  std::string Read() {
+    std::ifstream in(file_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool Load() { return LoadSettings(file_.u16string(), settings_, platform_); }
+
+  // A written element in TinyXML's print form.
+  static std::string Element(const std::string& attributes) {
+    return "<Unattended " + attributes + " />" + kNl;
+  }
+
+  fs::path folder_;
+  fs::path file_;
+  SettingsPlatform platform_;
+  SetupSettings settings_;
+  bool failWrites_ = false;
+};
+
+const std::string kDefaults =
+    "Lang=\"English\" EndUserLicense=\"Disagree\" ShowPanel=\"No\" HID=\"1\" Path=\"C:\\Program Files (x86)\"";
+
+TEST_F(SettingsTest, EmptyElementGetsEveryDefaultInOrder) {
+  Write("<Unattended/>");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(Read(), Element(kDefaults));
+  EXPECT_EQ(settings_.languageId, 1033u);
+  EXPECT_FALSE(settings_.licenseAccepted);
+  EXPECT_FALSE(settings_.showPanel);
+  EXPECT_TRUE(settings_.deviceRequired);
+  EXPECT_EQ(settings_.hid, 1);
+  EXPECT_EQ(settings_.path, kProgramFiles);
+}
+
+TEST_F(SettingsTest, OtherRootGetsUnattendedAppendedAfterIt) {
+  Write("<?xml version=\"1.0\" ?><Setup Mode=\"x\"><Item /></Setup><!-- note -->");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(Read(), std::string("<?xml version=\"1.0\" ?>") + kNl + "<Setup Mode=\"x\">" + kNl +
+                        "    <Item />" + kNl + "</Setup>" + kNl + "<!-- note -->" + kNl + Element(kDefaults));
+}
+
+TEST_F(SettingsTest, MissingAttributesAreAppendedAfterPresentOnes) {
+  Write("<Unattended Path=\"D:\\Touch\" Lang=\"Deutsch\"/>");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(Read(), Element("Path=\"D:\\Touch\" Lang=\"Deutsch\" EndUserLicense=\"Disagree\" ShowPanel=\"No\" HID=\"1\""));
+  EXPECT_EQ(settings_.languageId, 1031u);
+  EXPECT_EQ(settings_.path, u"D:\\Touch");
+}
+
+TEST_F(SettingsTest, HidValues) {
+  struct Case {
+    const char* value;
+    std::int32_t hid;
+    bool rewritten;
+  };
+  const Case cases[] = {
+      {"3", 3, false},      {"abc", 1, true},  {"", 1, true},         {" 7x", 7, false},
+      {"-2", -2, false},    {"+4", 4, false},  {"- 4", 1, true},      {"x3", 1, true},
+      {"99999999999", INT32_MAX, false},       {"-99999999999", INT32_MIN, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string original = std::string("<Unattended Lang=\"English\" EndUserLicense=\"Agree\" ShowPanel=\"Yes\" HID=\"") +
+                                 c.value + "\" Path=\"E:\\\"/>";
+    Write(original);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(settings_.hid, c.hid);
+    if (c.rewritten) {
+      // Overwritten in place with the current number.
+      EXPECT_EQ(Read(), Element("Lang=\"English\" EndUserLicense=\"Agree\" ShowPanel=\"Yes\" HID=\"1\" Path=\"E:\\\""));
+    } else {
+      EXPECT_EQ(Read(), original);
+    }
+  }
+}
+
+TEST_F(SettingsTest, CompleteFileKeepsItsBytesWhateverItsValues) {
+  // Unusual spacing, CR LF, a comment and unrecognised values: any rewrite would show.
+  const std::string original =
+      "\xEF\xBB\xBF<!-- preset -->\r\n<Unattended  Lang='French'\r\n EndUserLicense=\"agree\" ShowPanel=\"yes\""
+      " HID=\"12\"   Path=\"F:\\Apps\" Extra=\"1\" >\r\n</Unattended>\r\n";
+  Write(original);
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(Read(), original);
+  EXPECT_EQ(settings_.languageId, 1033u);
+  EXPECT_FALSE(settings_.licenseAccepted);
+  EXPECT_FALSE(settings_.showPanel);
+  EXPECT_EQ(settings_.hid, 12);
+  EXPECT_EQ(settings_.path, u"F:\\Apps");
+}
+
+TEST_F(SettingsTest, RecognisedValues) {
+  struct Case {
+    const char* lang;
+    std::uint32_t id;
+    const char* license;
+    bool accepted;
+    const char* panel;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"English", 1033, "Agree", true, "Yes", true},      {"Chinese", 2052, "Disagree", false, "No", false},
+      {"Italiano", 1040, "AGREE", false, "YES", false},   {"Deutsch", 1031, "Agree ", false, "Yes", true},
+      {"Korean", 1042, "Agree", true, "", false},         {"German", 1033, "", false, "Yes", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    Write(std::string("<Unattended Lang=\"") + c.lang + "\" EndUserLicense=\"" + c.license + "\" ShowPanel=\"" +
+          c.panel + "\" HID=\"1\" Path=\"C:\\\"/>");
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(settings_.languageId, c.id);
+    EXPECT_EQ(settings_.licenseAccepted, c.accepted);
+    EXPECT_EQ(settings_.showPanel, c.shown);
+  }
+}
+
+TEST_F(SettingsTest, ByteOrderMarkIsKeptOrNotAdded) {
+  Write("\xEF\xBB\xBF<Unattended Lang=\"Korean\"/>");
+  ASSERT_TRUE(Load());
+  const std::string tail =
+      Element("Lang=\"Korean\" EndUserLicense=\"Disagree\" ShowPanel=\"No\" HID=\"1\" Path=\"C:\\Program Files (x86)\"");
+  EXPECT_EQ(Read(), "\xEF\xBB\xBF" + tail);
+  Write("<Unattended Lang=\"Korean\"/>");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(Read(), tail);
+}
+
+TEST_F(SettingsTest, PathValues) {
+  // 8-bit text is widened through the code page.
+  Write("<Unattended Lang=\"English\" EndUserLicense=\"Agree\" ShowPanel=\"No\" HID=\"1\" Path=\"D:\\Caf\xE9\"/>");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(settings_.path, u"D:\\Caf\u00e9");
+
+  // 259 characters fit; 260 are not cut into another folder: the default stays and
+  // the file keeps its value (a present attribute causes no rewrite).
+  for (std::size_t length : {std::size_t{259}, std::size_t{260}, std::size_t{400}}) {
+    SCOPED_TRACE(length);
+    const std::string path = "D:\\" + std::string(length - 3, 'a');
+    const std::string original =
+        "<Unattended Lang=\"English\" EndUserLicense=\"Agree\" ShowPanel=\"No\" HID=\"1\" Path=\"" + path + "\"/>";
+    Write(original);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(settings_.path, length <= 259 ? WidenLatin1(path) : std::u16string(kProgramFiles));
+    EXPECT_EQ(Read(), original);
+  }
+
+  // A missing Path is written as the default folder in 8-bit text.
+  platform_.programFiles = u"C:\\Programme \u00fc";
+  Write("<Unattended/>");
+  ASSERT_TRUE(Load());
+  EXPECT_NE(Read().find("Path=\"C:\\Programme \xFC\""), std::string::npos);
+}
+
+TEST_F(SettingsTest, UnreadableFilesGiveNoSettingsAndStayAsTheyAre) {
+  const char* const contents[] = {"", "   ", "<Unattended", "<Unattended Lang=\"English\"></Other>", "plain text"};
+  for (const char* c : contents) {
+    SCOPED_TRACE(c);
+    Write(c);
+    EXPECT_FALSE(Load());
+    EXPECT_EQ(Read(), c);
+  }
+  fs::remove(file_);
+  EXPECT_FALSE(Load());
+  EXPECT_FALSE(fs::exists(file_));
+}
+
+TEST_F(SettingsTest, UnwritableFileKeepsTheSettingsRead) {
+  failWrites_ = true;
+  Write("<Unattended Lang=\"Chinese\" ShowPanel=\"Yes\"/>");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(settings_.languageId, 2052u);
+  EXPECT_TRUE(settings_.showPanel);
+  EXPECT_EQ(Read(), "<Unattended Lang=\"Chinese\" ShowPanel=\"Yes\"/>");
+}
+
+#ifdef _WIN32
+// The Windows platform: the default folder is the system's Program Files folder,
+// and the file is opened by its UTF-16 path, so a folder name outside the ANSI
+// code page does not hide the settings.
+TEST_F(SettingsTest, WindowsPlatformReadsAnyFolderName) {
+  const fs::path folder = folder_ / u"\u8bbe\u7f6e \u00fc";
+  fs::create_directories(folder);
+  const fs::path file = folder / "script.ini";
+  std::ofstream(file, std::ios::binary) << "<Unattended Lang=\"Korean\"/>";
+
+  const SettingsPlatform windows = WindowsSettingsPlatform();
+  EXPECT_FALSE(windows.programFiles.empty());
+  SetupSettings settings;
+  ASSERT_TRUE(LoadSettings(file.u16string(), settings));
+  EXPECT_EQ(settings.languageId, 1042u);
+  EXPECT_EQ(settings.path, windows.programFiles);
+
+  std::ifstream in(file, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(written.find("Path=\"" + windows.narrow(windows.programFiles) + "\""), std::string::npos);
+}
+#endif
+
+}  // namespace
+}  // namespace touch

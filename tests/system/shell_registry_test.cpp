@@ -1,0 +1,268 @@
+#include "system/shell_registry.h"
+
+#include <gtest/gtest.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <cstring>
+
+#include "tests/system/win_test_support.h"
+
+namespace touch {
+namespace {
+
+using test::FileExists;
+using test::KeyExists;
+using test::ReadValue;
+using test::RegValue;
+
+const std::u16string kUninstallRoot = u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+const std::u16string kRunKey = u"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+std::u16string LinkTarget(const std::u16string& file) {
+  std::u16string target;
+  if (FAILED(::CoInitialize(nullptr))) return target;
+  {
+    ComPtr<IShellLinkW> link;
+    ComPtr<IPersistFile> persist;
+    wchar_t path[MAX_PATH] = {};
+    if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                     link.put_void())) &&
+        SUCCEEDED(link->QueryInterface(IID_IPersistFile, persist.put_void())) &&
+        SUCCEEDED(persist->Load(W(file), STGM_READ)) &&
+        SUCCEEDED(link->GetPath(path, MAX_PATH, nullptr, 0))) {
+      target = U(path);
+    }
+  }
+  ::CoUninitialize();
+  return target;
+}
+
+TEST(ShellRegistry, ShortcutIsSavedWithLnkAppended) {
+  const std::u16string folder = u"C:\\s2 links";
+  test::MakeFolders(folder);
+  const std::u16string target = u"C:\\Program Files (x86)\\Maker\\Product\\touchpanel.exe";
+  ASSERT_TRUE(CreateShortcut(folder + u"\\Tool", target));
+  EXPECT_TRUE(FileExists(folder + u"\\Tool.lnk"));
+  EXPECT_FALSE(FileExists(folder + u"\\Tool"));
+  EXPECT_EQ(LinkTarget(folder + u"\\Tool.lnk"), target);
+  // COM is released again: the thread can still choose another apartment model.
+  ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+  ::CoUninitialize();
+}
+
+TEST(ShellRegistry, ShortcutThatCannotBeSavedIsNotReportedAsCreated) {
+  EXPECT_FALSE(CreateShortcut(u"C:\\s2 no such folder\\Tool", u"C:\\x.exe"));
+  EXPECT_FALSE(FileExists(u"C:\\s2 no such folder\\Tool.lnk"));
+  // ".lnk" would push the name past 259 characters: it is not cut short.
+  const std::u16string longLink = u"C:\\s2 links\\" + std::u16string(259 - 12 - 2, u'a');
+  EXPECT_FALSE(CreateShortcut(longLink, u"C:\\x.exe"));
+}
+
+TEST(ShellRegistry, DesktopMenuEntryWithADotIsCreatedAndRemovedUnderOneName) {
+  const std::u16string program = u"C:\\Program Files (x86)\\Maker\\Product\\touchpanel.exe";
+  const std::u16string text = u"Touch.Panel Settings";
+  const std::u16string key = u"DesktopBackground\\Shell\\" + text;
+  ASSERT_TRUE(AddDesktopMenuEntry(program, text));
+  RegValue v;
+  ASSERT_TRUE(ReadValue(HKEY_CLASSES_ROOT, key, L"Icon", v));
+  EXPECT_EQ(v.type, static_cast<DWORD>(REG_SZ));
+  EXPECT_EQ(v.Text(), program);
+  ASSERT_TRUE(ReadValue(HKEY_CLASSES_ROOT, key, L"Position", v));
+  EXPECT_EQ(v.Text(), u"Bottom");
+  ASSERT_TRUE(ReadValue(HKEY_CLASSES_ROOT, key + u"\\command", nullptr, v));
+  EXPECT_EQ(v.Text(), u"\"" + program + u"\"");
+
+  EXPECT_TRUE(RemoveDesktopMenuEntry(text));
+  EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, key));
+  EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, u"DesktopBackground\\Shell"));
+  // Nothing left to remove, and an empty text never names the Shell key itself.
+  EXPECT_TRUE(RemoveDesktopMenuEntry(text));
+  EXPECT_TRUE(RemoveDesktopMenuEntry(u""));
+  EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, u"DesktopBackground\\Shell"));
+}
+
+TEST(ShellRegistry, SystemFileLandsInTheSystemFolderA32BitProgramSees) {
+  static const std::uint8_t kBytes[] = {'t', 'o', 'u', 'c', 'h', 0, 1, 2};
+  PackageFile file;
+  file.name = u"s2touch.dll";
+  file.size = sizeof(kBytes);
+  file.data = std::make_unique<std::uint8_t[]>(file.size);
+  std::memcpy(file.data.get(), kBytes, file.size);
+
+  wchar_t system[MAX_PATH] = {};
+  ASSERT_GT(::GetSystemDirectoryW(system, MAX_PATH), 0u);
+  std::u16string out;
+  ASSERT_TRUE(CopyToSystemFolder(FileRef{&file}, out));
+  EXPECT_EQ(out, U(system) + u"\\s2touch.dll");
+  std::string contents;
+  ASSERT_TRUE(test::ReadTextFile(out, contents));
+  EXPECT_EQ(contents, std::string(reinterpret_cast<const char*>(kBytes), sizeof(kBytes)));
+
+  // On 64-bit Windows the file itself is in the 32-bit system folder (SysWOW64).
+  wchar_t wow[MAX_PATH] = {};
+  if (::GetSystemWow64DirectoryW(wow, MAX_PATH) > 0) {
+    EXPECT_TRUE(FileExists(U(wow) + u"\\s2touch.dll"));
+    void* redirection = nullptr;
+    ASSERT_TRUE(::Wow64DisableWow64FsRedirection(&redirection));
+    const bool inNative = FileExists(out);
+    ::Wow64RevertWow64FsRedirection(redirection);
+    EXPECT_FALSE(inNative) << "the 64-bit system folder must stay untouched";
+  }
+
+  // Held open without sharing: the creation fails, the path is still reported.
+  {
+    UniqueFile held(::CreateFileW(W(out), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    std::u16string blocked;
+    EXPECT_FALSE(CopyToSystemFolder(FileRef{&file}, blocked));
+    EXPECT_EQ(blocked, out);
+  }
+  ::DeleteFileW(W(out));
+
+  std::u16string untouched = u"before";
+  EXPECT_FALSE(CopyToSystemFolder(FileRef{}, untouched));
+  EXPECT_EQ(untouched, u"before");
+  // A name that reaches out of the system folder is refused.
+  file.name = u"..\\s2escape.dll";
+  EXPECT_FALSE(CopyToSystemFolder(FileRef{&file}, untouched));
+  EXPECT_EQ(untouched, u"before");
+}
+
+TEST(ShellRegistry, UninstallEntryHoldsItsFourValuesInThe32BitView) {
+  const std::u16string name = u"S2 Touch Product";
+  const std::u16string uninstaller = u"C:\\Program Files (x86)\\Maker\\S2 Touch Product\\uninstall.exe";
+  const std::u16string key = kUninstallRoot + u"\\" + name;
+  ASSERT_TRUE(WriteUninstallEntry(name, uninstaller, u"Maker"));
+  const std::pair<const wchar_t*, std::u16string> expected[] = {
+      {L"DisplayIcon", uninstaller},
+      {L"DisplayName", name},
+      {L"Publisher", u"Maker"},
+      {L"UninstallString", u"\"" + uninstaller + u"\""},
+  };
+  for (const auto& [value, data] : expected) {
+    RegValue v;
+    ASSERT_TRUE(ReadValue(HKEY_LOCAL_MACHINE, key, value, v)) << value;
+    EXPECT_EQ(v.type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(v.Text(), data);
+  }
+  EXPECT_EQ(test::ValueCount(HKEY_LOCAL_MACHINE, key), 4u);
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + name,
+                        KEY_WOW64_64KEY));
+
+  EXPECT_TRUE(DeleteUninstallEntry(name));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, key));
+  // A name that is not there, and an empty one, change nothing.
+  ASSERT_TRUE(WriteUninstallEntry(u"S2 Neighbour", uninstaller, u"Maker"));
+  EXPECT_TRUE(DeleteUninstallEntry(name));
+  EXPECT_TRUE(DeleteUninstallEntry(u""));
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallRoot + u"\\S2 Neighbour"));
+  DeleteUninstallEntry(u"S2 Neighbour");
+}
+
+TEST(ShellRegistry, RunValueIsNamedAfterTheProgram) {
+  ASSERT_TRUE(KeyExists(HKEY_CURRENT_USER, kRunKey)) << "the Run key is opened, never created";
+  const std::u16string command = u"\"C:\\Program Files\\Maker\\Product\\tool.exe\" -h";
+  ASSERT_TRUE(SetRunValue(command));
+  RegValue v;
+  ASSERT_TRUE(ReadValue(HKEY_CURRENT_USER, kRunKey, L"tool", v));
+  EXPECT_EQ(v.type, static_cast<DWORD>(REG_SZ));
+  EXPECT_EQ(v.Text(), command);
+  EXPECT_TRUE(DeleteRunValue(command));
+  EXPECT_FALSE(ReadValue(HKEY_CURRENT_USER, kRunKey, L"tool", v));
+  EXPECT_FALSE(DeleteRunValue(command));
+}
+
+// Product key values for each shape of plan the install script can give.
+TEST(ShellRegistry, ProductKeyValuesFollowThePlan) {
+  PackageTree tree;
+  tree.extractionRoot = u"C:\\Program Files (x86)\\Maker\\Product";
+  PackageDir bin;
+  bin.name = u"bin";
+  PackageFile app;
+  app.name = u"touchpanel.exe";
+  app.tree = &tree;
+  PackageFile service;
+  service.name = u"touchsvc.exe";
+  service.tree = &tree;
+  service.directory = &bin;
+  PackageFile olderService;
+  olderService.name = u"old.svc.exe";
+  olderService.tree = &tree;
+
+  struct Case {
+    const char* what;
+    bool withApp;
+    std::vector<ServiceEntry> services;
+    std::vector<std::pair<const wchar_t*, std::u16string>> strings;  // every string value expected
+  };
+  const std::u16string appPath = tree.extractionRoot + u"\\touchpanel.exe";
+  const std::u16string svcPath = tree.extractionRoot + u"\\bin\\touchsvc.exe";
+  const Case cases[] = {
+      {"no main application: the empty key is still reported", false, {{&service, u"Touch"}}, {}},
+      {"main application only", true, {}, {{L"Company", u"Maker"}, {L"MainAppPath", appPath}}},
+      {"the head service entry, with its description",
+       true,
+       {{&service, u"Touch service"}, {&olderService, u"older"}},
+       {{L"Company", u"Maker"},
+        {L"MainAppPath", appPath},
+        {L"MainServiceName", u"touchsvc"},
+        {L"MainServicePath", svcPath},
+        {L"MainServiceDescription", u"Touch service"}}},
+      {"a service without description writes none",
+       true,
+       {{&service, std::nullopt}},
+       {{L"Company", u"Maker"}, {L"MainAppPath", appPath}, {L"MainServiceName", u"touchsvc"},
+        {L"MainServicePath", svcPath}}},
+      {"a head service entry without a file writes no service values",
+       true,
+       {{nullptr, u"x"}, {&service, u"y"}},
+       {{L"Company", u"Maker"}, {L"MainAppPath", appPath}}},
+  };
+  const std::u16string key = kProductKeyPath;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, W(key));
+    InstallPlan plan;
+    plan.companyFolder = u"Maker";
+    plan.mainApplication = c.withApp ? &app : nullptr;
+    plan.services = c.services;
+    plan.workerParams.languageId = 1031;
+    RegistryKeyRef out;
+    ASSERT_TRUE(WriteProductKey(plan, out));
+    EXPECT_EQ(out.root, 0x80000002u);
+    EXPECT_EQ(out.subKey, u"SOFTWARE\\OrvanelV5");
+    ASSERT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, key));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Wow6432Node\\OrvanelV5", KEY_WOW64_64KEY));
+    for (const auto& [value, data] : c.strings) {
+      RegValue v;
+      ASSERT_TRUE(ReadValue(HKEY_LOCAL_MACHINE, key, value, v)) << static_cast<const void*>(value);
+      EXPECT_EQ(v.type, static_cast<DWORD>(REG_SZ));
+      EXPECT_EQ(v.Text(), data);
+    }
+    const DWORD dwords = c.withApp ? 1 : 0;
+    EXPECT_EQ(test::ValueCount(HKEY_LOCAL_MACHINE, key), c.strings.size() + dwords);
+    if (c.withApp) {
+      RegValue v;
+      ASSERT_TRUE(ReadValue(HKEY_LOCAL_MACHINE, key, L"LanguageID", v));
+      ASSERT_EQ(v.type, static_cast<DWORD>(REG_DWORD));
+      ASSERT_EQ(v.bytes.size(), 4u);
+      EXPECT_EQ(v.bytes[0] | (v.bytes[1] << 8), 1031);
+    }
+  }
+  ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, W(key));
+}
+
+TEST(ShellRegistry, SpecialFoldersOfA32BitProgram) {
+  std::u16string folder;
+  ASSERT_TRUE(SpecialFolder(CSIDL_PROGRAMS, true, folder));
+  EXPECT_TRUE(FileExists(folder));
+  ASSERT_TRUE(SpecialFolder(CSIDL_SYSTEM, false, folder));
+  wchar_t system[MAX_PATH] = {};
+  ::GetSystemDirectoryW(system, MAX_PATH);
+  EXPECT_EQ(folder, U(system));
+}
+
+}  // namespace
+}  // namespace touch
