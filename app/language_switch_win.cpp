@@ -34,8 +34,7 @@ void ApplyLanguage(InstallerWindow& w, std::uint32_t languageId) {
     w.licenseBox->SetText(LicenseTextOf(e->file->data.get(), e->file->size));
 
   w.workerParams.targetFolder = w.settings ? w.settings->path : ProgramFilesFolder();
-  w.pathLabel->SetText(
-      ComposeInstallTarget(w.workerParams.targetFolder, TargetCompanyFolder(*w.plan), w.plan->productFolder));
+  w.pathLabel->SetText(InstallTargetOf(w.workerParams.targetFolder, *w.plan));
 }
 
 }  // namespace touch

@@ -298,7 +298,7 @@ void InstallerWindow::OnBrowse() {
     std::u16string chosen = U(folder);
     if (!chosen.empty() && chosen.back() == u'\\') chosen.pop_back();
     workerParams.targetFolder = chosen;
-    pathLabel->SetText(ComposeInstallTarget(chosen, TargetCompanyFolder(*plan), plan->productFolder));
+    pathLabel->SetText(InstallTargetOf(chosen, *plan));
   }
   ComPtr<IMalloc> allocator;
   if (SUCCEEDED(SHGetMalloc(allocator.put()))) allocator->Free(item);

@@ -1,6 +1,7 @@
 // The portable rules of the language switch; see language_switch.h.
 #include "core/language_switch.h"
 
+#include "core/install_folder.h"
 #include "core/text16.h"
 
 namespace touch {
@@ -48,6 +49,10 @@ std::u16string ComposeInstallTarget(std::u16string_view base, std::u16string_vie
 
 std::u16string_view TargetCompanyFolder(const InstallPlan& plan) {
   return plan.tree ? std::u16string_view(plan.companyFolder) : std::u16string_view();
+}
+
+std::u16string InstallTargetOf(std::u16string_view base, const InstallPlan& plan) {
+  return ComposeInstallTarget(base, TargetCompanyFolder(plan), InstallFolderName(plan));
 }
 
 }  // namespace touch

@@ -37,6 +37,11 @@ std::u16string ComposeInstallTarget(std::u16string_view base, std::u16string_vie
 // The company folder of the target: empty while the plan holds no package tree.
 std::u16string_view TargetCompanyFolder(const InstallPlan& plan);
 
+// The path label's text for a base folder: base\company\product folder, where the
+// product folder is the one the files go to (the package root's name when the
+// script names none).
+std::u16string InstallTargetOf(std::u16string_view base, const InstallPlan& plan);
+
 // Makes languageId current on the window: texts to the widgets, package reloaded,
 // license text, languageId and targetFolder of the worker parameters, path label.
 void ApplyLanguage(InstallerWindow& window, std::uint32_t languageId);

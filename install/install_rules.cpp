@@ -31,9 +31,10 @@ bool ContainsHidTag(std::u16string_view name) {
 }
 
 bool IsHidEntry(const DriverSet& set) {
-  if (const PackageFile* x64 = set.slots[1]) return ContainsHidTag(x64->name);
-  if (const PackageFile* x86 = set.slots[0]) return ContainsHidTag(x86->name);
-  return false;
+  // Either install batch may carry the tag: a plain x64 name does not hide a
+  // tagged x86 one.
+  const auto tagged = [](const PackageFile* batch) { return batch && ContainsHidTag(batch->name); };
+  return tagged(set.slots[1]) || tagged(set.slots[0]);
 }
 
 void OrderDriverSets(std::vector<DriverSet>& sets) {

@@ -26,7 +26,7 @@ bool ShouldPause(bool unattended);
 bool ContainsHidTag(std::u16string_view name);
 
 // An entry is an HID entry when its x64 install batch is present and tagged, or
-// else its x86 install batch is present and tagged.
+// its x86 install batch is present and tagged, whichever architecture installs.
 bool IsHidEntry(const DriverSet& set);
 
 // Rearranges a head-first driver list (index 0 = last directive read) into the

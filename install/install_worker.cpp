@@ -11,6 +11,7 @@
 #include <shlobj.h>
 
 #include "core/disk_path.h"
+#include "core/install_folder.h"
 #include "core/install_log.h"
 #include "core/path_helpers.h"
 #include "core/text16.h"
@@ -181,19 +182,12 @@ class InstallRun {
     if (haveName) DeleteServiceByName(serviceName);
   }
 
-  // Phase 3: an installation that lies where this one is about to go.
+  // Phase 3: an installation that lies where this one is about to go. The log lies
+  // in the folder the files go to, which is the product folder whatever the
+  // package's root is called (or the root's name when the product folder has none).
   void RemoveAtNewPlace() {
-    haveLogPath_ = BuildInstallLogPath(params_.targetFolder, plan_.companyFolder, LogFolderName(), logPath_);
+    haveLogPath_ = BuildInstallLogPath(params_.targetFolder, plan_.companyFolder, InstallFolderName(plan_), logPath_);
     if (haveLogPath_ && FileExists(logPath_)) RemovePrevious(logPath_);
-  }
-
-  // The log lies in the folder the files go to. The package's root folder usually
-  // has the product folder's name; when the two differ, the root name names a
-  // folder nothing creates, so the product folder wins (an empty product folder
-  // name leaves the root name in place, as it does for the files).
-  std::u16string_view LogFolderName() {
-    return plan_.productFolder.empty() ? std::u16string_view(Tree().rootName)
-                                       : std::u16string_view(plan_.productFolder);
   }
 
   // Procedure R: undo a previous installation from its log, waiting for the
@@ -215,7 +209,7 @@ class InstallRun {
     PackageTree& tree = Tree();
     haveCompanyDir_ = JoinPath(companyDir_, {params_.targetFolder, plan_.companyFolder});
     if (haveCompanyDir_) CreateFolderIfAbsent(companyDir_);
-    if (!plan_.productFolder.empty()) tree.rootName = plan_.productFolder;
+    tree.rootName = std::u16string(InstallFolderName(plan_));
     std::u16string company = haveCompanyDir_ ? companyDir_ : params_.targetFolder + u'\\' + plan_.companyFolder;
     haveInstallRoot_ = JoinPath(tree.extractionRoot, {company, tree.rootName});
     // Too long to exist: every file below it fails to be written (message 11).

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/install_folder.h"
 #include "core/install_plan.h"
 #include "core/text16.h"
 #include "tools/commands.h"
@@ -37,9 +38,10 @@ struct Options {
 
 std::u16string PathOrEmpty(const PackageFile* f) { return f ? RelativePathOf(*f) : std::u16string(); }
 
-// BASE\company\product\relative path; false when it would exceed 259 characters.
+// BASE\company\product\relative path (the root's name in place of an empty product
+// folder, as the installer does); false when it would exceed 259 characters.
 bool InstalledPath(const Options& o, const InstallPlan& plan, const PackageFile& f, std::u16string& out) {
-  return JoinPath(out, {o.target, plan.companyFolder, plan.productFolder, RelativePathOf(f)});
+  return JoinPath(out, {o.target, plan.companyFolder, InstallFolderName(plan), RelativePathOf(f)});
 }
 
 void JsonFile(JsonWriter& j, const PackageFile* f) {

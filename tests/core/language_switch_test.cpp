@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/text16.h"
+
 namespace touch {
 namespace {
 
@@ -63,6 +65,32 @@ TEST(TargetCompanyFolder, EmptyWithoutAPackageTree) {
   EXPECT_EQ(TargetCompanyFolder(plan), u"");
   plan.tree = std::make_unique<PackageTree>();
   EXPECT_EQ(TargetCompanyFolder(plan), u"Orvanel");
+}
+
+// The label names the folder the files go to: an empty product folder is replaced
+// by the package root's name, as the worker does; a rejected package (no tree)
+// keeps the old product folder and has no company.
+TEST(InstallTargetOf, NamesTheFolderTheFilesGoTo) {
+  struct Case {
+    bool tree;
+    std::u16string_view root, company, product, label;
+  } cases[] = {
+      {true, u"Pkg Root", u"Orvanel", u"TouchKit", u"C:\\PF\\Orvanel\\TouchKit"},
+      {true, u"Pkg Root", u"Orvanel", u"", u"C:\\PF\\Orvanel\\Pkg Root"},
+      {true, u"", u"Orvanel", u"", u"C:\\PF\\Orvanel\\"},
+      {false, u"", u"Orvanel", u"TouchKit", u"C:\\PF\\\\TouchKit"},
+      {false, u"", u"Orvanel", u"", u"C:\\PF\\\\"},
+  };
+  for (const Case& c : cases) {
+    InstallPlan plan;
+    plan.companyFolder = c.company;
+    plan.productFolder = c.product;
+    if (c.tree) {
+      plan.tree = std::make_unique<PackageTree>();
+      plan.tree->rootName = c.root;
+    }
+    EXPECT_EQ(InstallTargetOf(u"C:\\PF", plan), c.label) << ToUtf8(c.label);
+  }
 }
 
 }  // namespace

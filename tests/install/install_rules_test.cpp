@@ -74,19 +74,41 @@ struct DriverFixture {
   }
 };
 
+// Either install batch's tag makes the entry HID, whichever slots this machine
+// uses; the uninstall batches never count.
+TEST(InstallRules, EitherTaggedInstallBatchMakesAnHidEntry) {
+  DriverFixture fx;
+  struct Case {
+    const char16_t* x86;
+    const char16_t* x64;
+    bool hid;
+  } cases[] = {
+      {u"plain86.bat", u"HID64.bat", true},  {u"hid86.bat", u"plain64.bat", true},
+      {u"Hid86.bat", u"hId64.bat", true},    {u"plain86.bat", u"plain64.bat", false},
+      {nullptr, u"usbhid.bat", true},        {u"usbhid.bat", nullptr, true},
+      {nullptr, u"plain64.bat", false},      {nullptr, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    DriverSet set = fx.Set(c.x86, c.x64);
+    EXPECT_EQ(IsHidEntry(set), c.hid) << ToUtf8(c.x86 ? c.x86 : u"-") << " " << ToUtf8(c.x64 ? c.x64 : u"-");
+  }
+  DriverSet uninstallOnly;
+  uninstallOnly.slots[2] = fx.File(u"hid_un86.bat");
+  uninstallOnly.slots[3] = fx.File(u"hid_un64.bat");
+  EXPECT_FALSE(IsHidEntry(uninstallOnly));
+}
+
 TEST(InstallRules, HidEntriesFirstEachGroupInScriptOrder) {
   DriverFixture fx;
-  // Script order: a, HID b, c, hid d (x86 only), e whose x64 batch is plain although
-  // its x86 batch is tagged; the list holds them head first.
+  // Script order: a, HID b, c, hid d (x86 only), e whose x64 batch is plain while
+  // its x86 batch is tagged (HID too); the list holds them head first.
   std::vector<DriverSet> sets = {
       fx.Set(u"hid_e.bat", u"e64.bat"), fx.Set(u"Hid_d.bat", nullptr), fx.Set(u"c86.bat", u"c64.bat"),
       fx.Set(u"b86.bat", u"HIDb64.bat"), fx.Set(u"a86.bat", u"a64.bat"),
   };
-  EXPECT_FALSE(IsHidEntry(sets[0]));
-  EXPECT_TRUE(IsHidEntry(sets[1]));
   OrderDriverSets(sets);
-  EXPECT_EQ(DriverFixture::Names(sets, true), u"HIDb64.bat - a64.bat c64.bat e64.bat ");
-  EXPECT_EQ(DriverFixture::Names(sets, false), u"b86.bat Hid_d.bat a86.bat c86.bat hid_e.bat ");
+  EXPECT_EQ(DriverFixture::Names(sets, true), u"HIDb64.bat - e64.bat a64.bat c64.bat ");
+  EXPECT_EQ(DriverFixture::Names(sets, false), u"b86.bat Hid_d.bat hid_e.bat a86.bat c86.bat ");
   std::vector<DriverSet> none;
   OrderDriverSets(none);
   EXPECT_TRUE(none.empty());

@@ -52,6 +52,11 @@ rc=$?
 # Without --target there is no "installed"; the readable table names every file.
 "$tool" list --json good.pkg | grep -q '"installed"' && fail "installed without --target"
 table=$("$tool" list good.pkg) || fail "list (table)"
+# Without a product folder the files go to a folder named after the package root.
+printf 'Root "Pkg Root"\nPayload payload\nCompanyFolder C\n' > noproduct.manifest
+"$tool" build noproduct.manifest -o noproduct.pkg || fail "build without a product folder"
+grep -qF '"installed": "C:\\P\\C\\Pkg Root\\a.exe"' <<<"$("$tool" list --json --target 'C:\P' noproduct.pkg)" ||
+  fail "without a product folder the files are not listed below the root's name"
 for f in 'bin\sub\c.dll' 'empty.txt' 'Start B' 'the service'; do
   grep -qF "$f" <<<"$table" || fail "table lacks $f"
 done
