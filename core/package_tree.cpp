@@ -11,6 +11,7 @@
 
 #include "core/byte_reader.h"
 #include "core/install_plan.h"
+#include "core/package_names.h"
 #include "core/text16.h"
 
 namespace touch {
@@ -137,7 +138,8 @@ bool LoadPackageDir(PackageTree& tree, PackageDir& dir, const std::uint8_t* tabl
   return LoadDir(c, tree, dir, depth);
 }
 
-bool LoadPackage(const std::uint8_t* bytes, std::size_t size, InstallPlan& plan, bool* scriptComplete) {
+bool LoadPackage(const std::uint8_t* bytes, std::size_t size, InstallPlan& plan, bool* scriptComplete,
+                 std::u16string* brokenName) {
   if (scriptComplete) *scriptComplete = false;
   ResetInstallPlan(plan);
   if (plan.tree) {
@@ -159,7 +161,17 @@ bool LoadPackage(const std::uint8_t* bytes, std::size_t size, InstallPlan& plan,
     plan.tree.reset();
     return false;
   }
+  // A package whose names would reach outside their folders is rejected whole, and
+  // the folder names its script set give way to the ones held before.
+  std::u16string company = plan.companyFolder, product = plan.productFolder;
   bool complete = ParseInstallScript(bytes + 4, scriptLength, plan);
+  if (!PackageNamesArePlain(plan, brokenName)) {
+    ResetInstallPlan(plan);
+    plan.tree.reset();
+    plan.companyFolder = std::move(company);
+    plan.productFolder = std::move(product);
+    return false;
+  }
   if (scriptComplete) *scriptComplete = complete;
   return true;
 }

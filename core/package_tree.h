@@ -69,9 +69,11 @@ struct InstallPlan;
 // when the package is rejected (the plan then holds no tree and empty lists).
 // size is the number of bytes available; bytes after the package's total size are
 // ignored. scriptComplete, when given, receives whether the whole install script
-// was read (the installer itself does not act on it; pkgtool reports it).
+// was read (the installer itself does not act on it; pkgtool reports it). A package
+// that breaks the plain-name rule (core/package_names.h) is rejected too; brokenName,
+// when given, then receives the culprit.
 bool LoadPackage(const std::uint8_t* bytes, std::size_t size, InstallPlan& plan,
-                 bool* scriptComplete = nullptr);
+                 bool* scriptComplete = nullptr, std::u16string* brokenName = nullptr);
 
 // Fills an empty tree from the file table (bytes from the table start to the end of
 // the package). exePath is the full path of the running program, which gives the

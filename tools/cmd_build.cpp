@@ -11,6 +11,7 @@
 
 #include "core/install_plan.h"
 #include "core/package_writer.h"
+#include "core/plain_name.h"
 #include "core/text16.h"
 #include "tools/commands.h"
 #include "tools/manifest.h"
@@ -46,6 +47,11 @@ bool Walk(const fs::path& folder, const std::u16string& rel, PackageSpec& pkg, s
     }
     if (name.find(u'\\') != std::u16string::npos) {
       error = shown + ": a backslash in a file name cannot be packaged";
+      return false;
+    }
+    if (!IsPlainName(name)) {
+      error = shown + ": not a name the installer can write (no : or control character, no trailing dot "
+                      "or blank, not a device name such as CON or NUL)";
       return false;
     }
     std::u16string path = rel.empty() ? name : rel + u'\\' + name;
@@ -108,8 +114,10 @@ int RunBuildCommand(int argc, char** argv) {
   std::string table = BuildPackageTable(pkg);
   std::string probe = AssemblePackage("", table);
   InstallPlan plan;
-  if (!LoadPackage(reinterpret_cast<const std::uint8_t*>(probe.data()), probe.size(), plan))
-    return Error("the payload does not make a readable package");
+  std::u16string broken;
+  if (!LoadPackage(reinterpret_cast<const std::uint8_t*>(probe.data()), probe.size(), plan, nullptr, &broken))
+    return Error(broken.empty() ? std::string("the payload does not make a readable package")
+                                : "the payload's " + ToUtf8(broken) + " is not a plain name");
   for (const auto& d : manifest.directives) {
     for (const auto& p : d.paths) {
       if (FindPackageFile(*plan.tree, p)) continue;

@@ -2,6 +2,8 @@
 // folders included. Packages are untrusted: every name is checked before anything
 // is written, and one that could leave DIR (a ".." or "." component, an absolute
 // path, a drive letter, a slash, an empty component) refuses the whole package.
+// So does a link already standing below DIR where a folder or file of the package
+// goes: writing through it would put the file wherever the link points.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +62,20 @@ bool CollectDirs(const std::vector<std::unique_ptr<PackageDir>>& dirs, std::vect
   return true;
 }
 
+// The first entry below base on the way to base/rel that is a symbolic link, or an
+// empty path when there is none.
+fs::path LinkOnTheWay(const fs::path& base, const fs::path& rel) {
+  fs::path at = base;
+  for (const auto& part : rel) {
+    at /= part;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(at, ec);
+    if (ec || status.type() == fs::file_type::not_found) return {};
+    if (fs::is_symlink(status)) return at;
+  }
+  return {};
+}
+
 }  // namespace
 
 int RunExtractCommand(int argc, char** argv) {
@@ -75,7 +91,9 @@ int RunExtractCommand(int argc, char** argv) {
   fs::path root;
   if (!SafeComponent(tree.rootName) || !SafeRelative(tree.rootName, root))
     return Error("unsafe root name \"" + ToUtf8(tree.rootName) + "\"");
-  root = fs::path(argv[2]) / root;
+  const fs::path target = argv[2];
+  const fs::path rootName = root;
+  root = target / root;
 
   std::vector<fs::path> dirs;
   std::u16string bad;
@@ -86,6 +104,16 @@ int RunExtractCommand(int argc, char** argv) {
     if (!SafeComponent(f->name) || !SafeRelative(RelativePathOf(*f), p))
       return Error("unsafe file name \"" + ToUtf8(RelativePathOf(*f)) + "\"");
     files.emplace_back(root / p, f.get());
+  }
+
+  // Everything is checked before the first folder is made, so a refused package
+  // leaves DIR as it was.
+  std::vector<fs::path> written{rootName};
+  for (const auto& d : dirs) written.push_back(rootName / d);
+  for (const auto& entry : files) written.push_back(entry.first.lexically_relative(target));
+  for (const auto& rel : written) {
+    if (fs::path link = LinkOnTheWay(target, rel); !link.empty())
+      return Error(link.string() + ": a link stands where the package writes; nothing was extracted");
   }
 
   std::error_code ec;

@@ -219,9 +219,14 @@ int RunListCommand(int argc, char** argv) {
   std::string bytes;
   InstallPlan plan;
   bool complete = false;
+  std::u16string broken;
   bool read = ReadPackageFile(package, bytes);
-  if (!read || !LoadPackage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), plan, &complete)) {
-    std::fprintf(stderr, "pkgtool list: %s: %s\n", package.c_str(), read ? "package rejected" : "cannot read");
+  if (!read ||
+      !LoadPackage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), plan, &complete, &broken)) {
+    const std::string why = !read            ? "cannot read"
+                            : broken.empty() ? "package rejected"
+                                             : "package rejected: " + ToUtf8(broken) + " is not a plain name";
+    std::fprintf(stderr, "pkgtool list: %s: %s\n", package.c_str(), why.c_str());
     if (o.json) std::fputs("{\"accepted\": false}\n", stdout);
     return 2;
   }

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "core/plain_name.h"
 #include "core/text16.h"
 
 namespace touch {
@@ -91,9 +92,7 @@ class Reader {
       if (args.size() != 1) return Fail("Root takes one name");
       if (!Text(args[0], m_.root)) return false;
       // The root becomes a folder beside setup.exe: one plain name.
-      if (m_.root.empty() || m_.root == u"." || m_.root == u".." ||
-          m_.root.find_first_of(u"\\/:") != std::u16string::npos)
-        return Fail("Root must be one plain folder name");
+      if (!IsPlainName(m_.root)) return Fail("Root must be one plain folder name");
       return true;
     }
     if (name == "Payload") {
@@ -187,8 +186,32 @@ class Reader {
         break;
       }
     }
+    if (!NameIsPlain(d)) return false;
     m_.directives.push_back(std::move(d));
     return true;
+  }
+
+  // The names that the installer joins into paths follow the installer's own rule,
+  // so that a package it would reject is never built.
+  bool NameIsPlain(const ManifestDirective& d) {
+    const std::string shown = "\"" + ToUtf8(d.text) + "\"";
+    switch (d.key) {
+      case kCompanyFolder:
+      case kProductFolder:
+        if (d.text.empty() || IsPlainName(d.text)) return true;
+        return Fail(shown + " is not one plain folder name (no \\ / :, not . or .., no trailing dot or blank, "
+                            "no control character, not a device name such as CON or NUL)");
+      case kStartMenuShortcut:
+      case kDesktopShortcut:
+        if (IsPlainName(d.text)) return true;
+        return Fail(shown + " cannot be a link file name (no \\ / :, not . or .., no trailing dot or blank, "
+                            "no control character, not a device name such as CON or NUL)");
+      case kDesktopMenuEntry:
+        if (IsPlainKeyName(d.text)) return true;
+        return Fail(shown + " cannot be a menu entry (not empty, no \\, no control character)");
+      default:
+        return true;
+    }
   }
 
   Manifest& m_;

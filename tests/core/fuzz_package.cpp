@@ -1,11 +1,13 @@
 // libFuzzer target of the package reader: any bytes are either rejected, leaving
 // no tree and an empty plan, or accepted into a tree whose every node and buffer
-// is sound and whose plan names only files of that tree.
+// is sound, whose every name is one plain path component, and whose plan names
+// only files of that tree.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "core/install_plan.h"
+#include "core/plain_name.h"
 
 namespace {
 
@@ -20,10 +22,20 @@ unsigned Touch(const touch::PackageFile& f) {
   return sum;
 }
 
-void CheckDir(const touch::PackageTree& tree, const touch::PackageDir& dir) {
+// Each folder's stored path is its parent's, a backslash and one plain name.
+void CheckDir(const touch::PackageTree& tree, const touch::PackageDir& dir, std::u16string_view parent) {
+  std::u16string_view last = dir.name;
+  if (!parent.empty()) {
+    Check(last.size() > parent.size() + 1 && last.substr(0, parent.size()) == parent &&
+          last[parent.size()] == u'\\');
+    last.remove_prefix(parent.size() + 1);
+  }
+  Check(touch::IsPlainName(last));
   for (const touch::PackageFile* f : dir.files) Check(f->directory == &dir && f->tree == &tree);
-  for (const auto& sub : dir.subDirs) CheckDir(tree, *sub);
+  for (const auto& sub : dir.subDirs) CheckDir(tree, *sub, dir.name);
 }
+
+bool PlainOrEmpty(const std::u16string& name) { return name.empty() || touch::IsPlainName(name); }
 
 bool InTree(const touch::PackageTree& tree, const touch::PackageFile* f) {
   if (!f) return true;
@@ -45,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const PackageTree& tree = *plan.tree;
   volatile unsigned sink = 0;
   for (const auto& f : tree.allFiles) {
-    Check(f->tree == &tree && (f->size == 0) == (f->data == nullptr) && f->name.size() <= 259);
+    Check(f->tree == &tree && (f->size == 0) == (f->data == nullptr) && IsPlainName(f->name));
     sink = sink + Touch(*f);
     std::u16string path = f->directory ? f->directory->name + u'\\' + f->name : f->name;
     const PackageFile* found = FindPackageFile(tree, path);
@@ -57,15 +69,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(!plain || (found && found->name == f->name));
   }
   for (const PackageFile* f : tree.rootFiles) Check(f->directory == nullptr);
-  for (const auto& d : tree.rootDirs) CheckDir(tree, *d);
+  for (const auto& d : tree.rootDirs) CheckDir(tree, *d, u"");
+  Check(IsPlainName(tree.rootName));
   Check(InTree(tree, plan.mainApplication) && InTree(tree, plan.mainService) && InTree(tree, plan.uninstaller));
-  for (const auto& s : plan.startMenuShortcuts) Check(s.file && InTree(tree, s.file) && s.text.size() <= 259);
+  for (const auto& s : plan.startMenuShortcuts) Check(s.file && InTree(tree, s.file) && IsPlainName(s.text));
+  for (const auto& s : plan.desktopShortcuts) Check(s.file && InTree(tree, s.file) && IsPlainName(s.text));
+  for (const auto& s : plan.desktopMenuEntries) Check(s.file && InTree(tree, s.file) && IsPlainKeyName(s.text));
   for (const auto& s : plan.services) Check(s.file && InTree(tree, s.file));
   for (const auto& d : plan.driverSets) {
     Check(d.slots[0] || d.slots[1]);
     for (const PackageFile* f : d.slots) Check(InTree(tree, f));
   }
   for (const auto& l : plan.licenses) Check(l.file && InTree(tree, l.file));
-  Check(plan.companyFolder.size() <= 259 && plan.productFolder.size() <= 259);
+  Check(PlainOrEmpty(plan.companyFolder) && PlainOrEmpty(plan.productFolder));
   return 0;
 }

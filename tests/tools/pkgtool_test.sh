@@ -77,6 +77,48 @@ PY
 [ $? = 2 ] || fail "extract of a '..' folder did not fail with 2"
 [ -e f ] || [ -e ext/f ] || [ -e ext/R ] && fail "extract wrote something for an unsafe package"
 
+# A link below the target where the package writes: nothing goes through it, and
+# nothing is written at all. Each case plants one link in a fresh target.
+mkdir -p outside
+for planted in "Pkg" "Pkg/bin" "Pkg/bin/sub/c.dll" "Pkg/a.exe"; do
+  rm -rf linked outside/* && mkdir -p "linked/$(dirname "$planted")"
+  ln -s "$work/outside" "linked/$planted"
+  err=$("$tool" extract good.pkg linked 2>&1)
+  [ $? = 2 ] || fail "extract through a link at $planted did not fail with 2"
+  grep -qF "linked/$planted: a link stands where the package writes" <<<"$err" || fail "link message: $err"
+  [ -z "$(ls -A outside)" ] || fail "extract wrote through the link at $planted"
+  [ "$(find linked -type f | wc -l)" = 0 ] || fail "extract wrote files beside the link at $planted"
+done
+# A link that is not on the way of any package path is left alone.
+rm -rf linked && mkdir linked && ln -s "$work/outside" linked/elsewhere
+"$tool" extract good.pkg linked || fail "extract beside an unrelated link"
+
+# Names the installer would join into paths outside their folder: list and extract
+# refuse the package and name the culprit. Each name is patched in place over a
+# harmless one of the same length.
+mkdir -p named/abc && printf 'x' > named/abc/NULL && printf 'y' > named/trail
+printf 'Root R\nPayload named\nCompanyFolder Orv\nStartMenuShortcut trail Start\n' > named.manifest
+"$tool" build named.manifest -o named.pkg || fail "build named"
+patched() {  # patched FROM TO: named.pkg with FROM replaced by TO
+  python3 - "$1" "$2" <<'PY'
+import sys
+b = open("named.pkg", "rb").read()
+f, t = (a.encode("utf-16-le") + b"\0\0" for a in sys.argv[1:3])
+assert f in b and len(f) == len(t)
+open("hostile.pkg", "wb").write(b.replace(f, t))
+PY
+}
+for pair in "NULL:NUL." "NULL:COM1" "abc:a:b" "trail:tra\\l" "Orv:..." "Start:aux.x" "abc:.. "; do
+  from=${pair%%:*} to=${pair#*:}
+  patched "$from" "$to"
+  rm -rf hostile-out
+  out=$("$tool" list --json hostile.pkg 2>err.txt)
+  [ $? = 2 ] && [ "$out" = '{"accepted": false}' ] || fail "list accepted the name $to"
+  grep -qF "is not a plain name" err.txt || fail "list did not name the culprit $to: $(cat err.txt)"
+  "$tool" extract hostile.pkg hostile-out 2>/dev/null
+  [ $? = 2 ] && [ ! -e hostile-out ] || fail "extract of the name $to"
+done
+
 # --- list exit codes -------------------------------------------------------------
 head -c 20 good.pkg > short.pkg
 out=$("$tool" list --json short.pkg 2>/dev/null)
@@ -112,6 +154,25 @@ check_error 3 'DriverSet x86=a.exe' 'is not SLOT=PATH'
 check_error 3 'LicenseText French a.exe' 'unknown language French'
 check_error 3 'Root S' 'Root given twice'
 check_error 3 'Payload other' 'Payload given twice'
+check_error 3 'CompanyFolder ..' '".." is not one plain folder name'
+check_error 3 'ProductFolder a\b' '"a\b" is not one plain folder name'
+check_error 3 'ProductFolder NUL.txt' '"NUL.txt" is not one plain folder name'
+check_error 3 'StartMenuShortcut a.exe ..\..\Startup\x' '"..\..\Startup\x" cannot be a link file name'
+check_error 3 'DesktopShortcut a.exe "trail "' '"trail " cannot be a link file name'
+check_error 3 'DesktopShortcut a.exe COM1' '"COM1" cannot be a link file name'
+check_error 3 'DesktopMenuEntry a.exe x\command' '"x\command" cannot be a menu entry'
+# Payload names the installer could not write where they belong.
+for name in CON nul.txt 'trail.' 'trail ' 'a:b' $'tab\tname'; do
+  rm -rf badnames && mkdir badnames && printf 'x' > "badnames/$name"
+  printf 'Root R\nPayload badnames\n' > bad.manifest
+  err=$("$tool" build bad.manifest -o bad.pkg 2>&1)
+  [ $? = 2 ] && grep -qF "not a name the installer can write" <<<"$err" || fail "payload file name [$name]: $err"
+done
+rm -rf badnames && mkdir -p badnames/LPT1 && printf 'x' > badnames/LPT1/f
+printf 'Root R\nPayload badnames\n' > bad.manifest
+"$tool" build bad.manifest -o bad.pkg 2>&1 | grep -qF "LPT1: not a name the installer can write" || fail "payload folder LPT1"
+printf 'Root CON\n' > bad.manifest
+"$tool" build bad.manifest -o bad.pkg 2>&1 | grep -qF 'bad.manifest:1: Root must be one plain folder name' || fail "device root"
 printf 'Root ..\n' > bad.manifest
 "$tool" build bad.manifest -o bad.pkg 2>&1 | grep -qF 'bad.manifest:1: Root must be one plain folder name' || fail "unsafe root"
 printf 'Payload payload\n' > bad.manifest
