@@ -72,4 +72,9 @@ std::u16string AutoStartCommand(std::u16string_view programPath) {
   return command;
 }
 
+std::uint32_t SizeInKiB(std::uint64_t bytes) {
+  const std::uint64_t kib = bytes / 1024 + (bytes % 1024 != 0);
+  return kib > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(kib);
+}
+
 }  // namespace touch

@@ -51,4 +51,8 @@ bool BuildInstallLogPath(std::u16string_view target, std::u16string_view company
 // The autostart command: the program path in double quotes, then " -h".
 std::u16string AutoStartCommand(std::u16string_view programPath);
 
+// The uninstall entry's EstimatedSize: a byte count in KiB, rounded up (one byte
+// takes one KiB on the disk), at most the largest 32-bit number.
+std::uint32_t SizeInKiB(std::uint64_t bytes);
+
 }  // namespace touch

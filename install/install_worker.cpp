@@ -22,6 +22,7 @@
 #include "system/process_control.h"
 #include "system/service_control.h"
 #include "system/shell_registry.h"
+#include "system/version_info.h"
 
 namespace touch {
 namespace {
@@ -251,6 +252,7 @@ class InstallRun {
       WriteResult result = fits ? WritePackageFile(path, *file) : WriteResult::NotCreated;
       // A partly written file exists and goes with the rollback.
       if (result != WriteResult::NotCreated) AppendLogText(log_, LogFile, path);
+      if (result == WriteResult::Written) bytesWritten_ += file->size;
       if (result != WriteResult::Written) {
         Report(kProgressErrorFile, &shown);
         Fail();
@@ -382,7 +384,9 @@ class InstallRun {
     for (const FileRef& entry : plan_.systemFiles) {
       if (!Running()) break;
       std::u16string written;
-      if (CopyToSystemFolder(entry, written)) AppendLogText(log_, LogSystemFile, written);
+      if (!CopyToSystemFolder(entry, written)) continue;
+      AppendLogText(log_, LogSystemFile, written);
+      bytesWritten_ += entry.file->size;
     }
   }
 
@@ -395,11 +399,19 @@ class InstallRun {
   }
 
   // Phase 17: recorded whatever comes of it, so that a half-written entry goes too.
+  // The version is the one the installed main program declares, if any.
   void WriteUninstallEntryStep() {
     if (!Running() || !plan_.uninstaller) return;
-    std::u16string uninstaller;
-    if (!DiskPathOf(*plan_.uninstaller, uninstaller)) return;
-    WriteUninstallEntry(plan_.productFolder, uninstaller, plan_.companyFolder);
+    UninstallEntry entry;
+    if (!DiskPathOf(*plan_.uninstaller, entry.uninstaller)) return;
+    entry.name = plan_.productFolder;
+    entry.publisher = plan_.companyFolder;
+    std::u16string mainProgram;
+    if (plan_.mainApplication && DiskPathOf(*plan_.mainApplication, mainProgram))
+      ReadProductVersion(mainProgram, entry.version);
+    entry.location = Tree().extractionRoot;
+    entry.sizeKiB = SizeInKiB(bytesWritten_);
+    WriteUninstallEntry(entry);
     AppendLogText(log_, LogUninstallEntry, plan_.productFolder);
   }
 
@@ -469,6 +481,7 @@ class InstallRun {
   std::u16string companyDir_;
   bool haveCompanyDir_ = false;
   bool haveInstallRoot_ = false;
+  std::uint64_t bytesWritten_ = 0;  // package and system-folder files, for the uninstall entry
 };
 
 }  // namespace

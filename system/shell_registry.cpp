@@ -138,14 +138,22 @@ bool CopyToSystemFolder(const FileRef& entry, std::u16string& outPath) {
   return written;
 }
 
-bool WriteUninstallEntry(const std::u16string& name, const std::u16string& uninstaller,
-                         const std::u16string& publisher) {
-  if (name.empty()) return false;
-  UniqueKey key = CreateKey(HKEY_LOCAL_MACHINE, std::u16string(kUninstallKey) + u"\\" + name);
+bool WriteUninstallEntry(const UninstallEntry& entry) {
+  if (entry.name.empty()) return false;
+  UniqueKey key = CreateKey(HKEY_LOCAL_MACHINE, std::u16string(kUninstallKey) + u"\\" + entry.name);
   if (!key) return false;
-  return WriteString(key.get(), L"DisplayIcon", uninstaller) && WriteString(key.get(), L"DisplayName", name) &&
-         WriteString(key.get(), L"Publisher", publisher) &&
-         WriteString(key.get(), L"UninstallString", QuotedCommand(uninstaller));
+  HKEY k = key.get();
+  static const std::u16string kQuiet = u"/quiet";
+  // The four values every entry has come first; then what deployment tools and the
+  // Settings app look for. The entry can neither be changed nor repaired: only
+  // removed, by the uninstaller.
+  return WriteString(k, L"DisplayIcon", entry.uninstaller) && WriteString(k, L"DisplayName", entry.name) &&
+         WriteString(k, L"Publisher", entry.publisher) &&
+         WriteString(k, L"UninstallString", QuotedCommand(entry.uninstaller)) &&
+         (entry.version.empty() || WriteString(k, L"DisplayVersion", entry.version)) &&
+         WriteString(k, L"InstallLocation", entry.location) && WriteDword(k, L"EstimatedSize", entry.sizeKiB) &&
+         WriteDword(k, L"NoModify", 1) && WriteDword(k, L"NoRepair", 1) &&
+         WriteString(k, L"QuietUninstallString", QuotedCommand(entry.uninstaller, &kQuiet));
 }
 
 bool DeleteUninstallEntry(const std::u16string& name) {

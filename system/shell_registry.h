@@ -35,10 +35,22 @@ bool RemoveDesktopMenuEntry(const std::u16string& text);
 // when the creation failed). True when the file was created and fully written.
 bool CopyToSystemFolder(const FileRef& entry, std::u16string& outPath);
 
-// HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\<name>. True when all
-// four values were written.
-bool WriteUninstallEntry(const std::u16string& name, const std::u16string& uninstaller,
-                         const std::u16string& publisher);
+// What the Add/Remove Programs entry of an installation says about it.
+struct UninstallEntry {
+  std::u16string name;         // key name and DisplayName: the product folder name
+  std::u16string uninstaller;  // installed path of the uninstaller
+  std::u16string publisher;    // the company name
+  std::u16string version;      // DisplayVersion; empty: the product names none, no value
+  std::u16string location;     // InstallLocation: the product folder
+  std::uint32_t sizeKiB = 0;   // EstimatedSize: what the installation wrote, in KiB
+};
+
+// HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\<name>: DisplayIcon,
+// DisplayName, Publisher and UninstallString, then DisplayVersion, InstallLocation,
+// EstimatedSize, NoModify = 1, NoRepair = 1 and QuietUninstallString (the quoted
+// uninstaller and "/quiet"). Stops at the first value that cannot be written; true
+// when every value was written.
+bool WriteUninstallEntry(const UninstallEntry& entry);
 
 // Deletes the uninstall entry <name> if it is there. Always true.
 bool DeleteUninstallEntry(const std::u16string& name);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -177,6 +178,82 @@ TEST(UninstallTest, RemovesTheSampleInstallation) {
             ERROR_SUCCESS);
   const std::u16string list(reinterpret_cast<const char16_t*>(pending), size / sizeof(wchar_t));
   EXPECT_NE(list.find(u"touch-uninstall-" + ToU16(std::to_string(launcher)) + u".exe"), std::u16string::npos);
+}
+
+// Visible top-level windows of the processes whose executable has one of these names.
+struct WindowSearch {
+  std::vector<DWORD> processes;
+  int visible = 0;
+};
+
+BOOL CALLBACK CountVisibleWindow(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<WindowSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (IsWindowVisible(window) && std::find(search->processes.begin(), search->processes.end(), owner) !=
+                                     search->processes.end())
+    ++search->visible;
+  return TRUE;
+}
+
+// The entry a deployment tool reads: the sample's version, folder and size, and a
+// quiet command that, run exactly as it stands, removes the product without
+// showing anything.
+TEST(UninstallTest, QuietUninstallStringRemovesWithoutAnyWindow) {
+  InstallPlan plan;
+  Installation at;
+  ASSERT_NO_FATAL_FAILURE(InstallSample(plan, at));
+
+  auto text = [](const wchar_t* name) {
+    wchar_t buffer[1024] = {};
+    DWORD size = sizeof(buffer) - sizeof(wchar_t);
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, W(kUninstallKey), name, RRF_RT_REG_SZ, nullptr, buffer, &size) !=
+        ERROR_SUCCESS)
+      return std::u16string(u"<missing>");
+    return U(buffer);
+  };
+  auto number = [](const wchar_t* name) {
+    DWORD value = 0, size = sizeof(value);
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, W(kUninstallKey), name, RRF_RT_REG_DWORD, nullptr, &value, &size) !=
+        ERROR_SUCCESS)
+      return ~0ul;
+    return static_cast<unsigned long>(value);
+  };
+  EXPECT_EQ(text(L"DisplayVersion"), TOUCH_EXPECT_VERSION) << "the installed panel program's version";
+  EXPECT_EQ(text(L"InstallLocation"), at.product);
+  const std::u16string quiet = text(L"QuietUninstallString");
+  EXPECT_EQ(quiet, u"\"" + at.product + u"\\uninstall.exe\" /quiet");
+  EXPECT_EQ(number(L"NoModify"), 1ul);
+  EXPECT_EQ(number(L"NoRepair"), 1ul);
+  // The sample's programs alone take more than a few KiB; the whole package far
+  // less than a hundred MiB.
+  EXPECT_GT(number(L"EstimatedSize"), 16ul);
+  EXPECT_LT(number(L"EstimatedSize"), 100ul * 1024);
+
+  std::u16string command = quiet;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  ASSERT_TRUE(CreateProcessW(nullptr, W(command.data()), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                             &info));
+  UniqueHandleNull process(info.hProcess), thread(info.hThread);
+  const std::u16string copy = u"touch-uninstall-" + ToU16(std::to_string(info.dwProcessId)) + u".exe";
+  // Watch both the installed uninstaller and its temporary copy until both have ended.
+  WindowSearch search;
+  for (int i = 0; i < 3000; ++i) {
+    search.processes = ProcessesNamed(copy);
+    if (WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT) search.processes.push_back(info.dwProcessId);
+    if (search.processes.empty() && i > 0) break;
+    EnumWindows(CountVisibleWindow, reinterpret_cast<LPARAM>(&search));
+    Sleep(100);
+  }
+  EXPECT_EQ(search.visible, 0) << "a window was shown";
+  EXPECT_TRUE(ProcessesNamed(copy).empty());
+
+  for (const std::u16string& path : InstalledPaths(at)) EXPECT_FALSE(Exists(path)) << ToUtf8(path);
+  EXPECT_FALSE(Exists(at.product));
+  EXPECT_FALSE(ServiceExists(u"touchsvc"));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
 }
 
 TEST(UninstallTest, KeepsAFileTheUserAddedWithItsFolders) {

@@ -141,5 +141,20 @@ TEST(InstallRules, AutoStartCommandQuotesThePath) {
             u"\"C:\\Program Files\\Maker\\Product\\tool.exe\" -h");
 }
 
+TEST(InstallRules, SizeIsCountedInWholeKibibytesAndSaturates) {
+  const std::pair<std::uint64_t, std::uint32_t> cases[] = {
+      {0, 0},
+      {1, 1},
+      {1023, 1},
+      {1024, 1},
+      {1025, 2},
+      {70 * 1024 * 1024, 70 * 1024},
+      {0xFFFFFFFFull * 1024, 0xFFFFFFFFu},
+      {0xFFFFFFFFull * 1024 + 1, 0xFFFFFFFFu},  // would need a 33rd bit
+      {~0ull, 0xFFFFFFFFu},
+  };
+  for (const auto& [bytes, kib] : cases) EXPECT_EQ(SizeInKiB(bytes), kib) << bytes;
+}
+
 }  // namespace
 }  // namespace touch

@@ -466,6 +466,28 @@ TEST_F(InstallWorkerTest, FreshInstall) {
   EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, uninstall, L"Publisher", value) && value == kCompany);
   EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, uninstall, L"UninstallString", value) &&
               value == u"\"" + Installed(u"uninst.exe") + u"\"");
+  EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, uninstall, L"QuietUninstallString", value) &&
+              value == u"\"" + Installed(u"uninst.exe") + u"\" /quiet");
+  EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, uninstall, L"InstallLocation", value) && value == folder);
+  // The package's panel program is no real program: it names no version, so the
+  // entry names none either.
+  EXPECT_FALSE(RegString(HKEY_LOCAL_MACHINE, uninstall, L"DisplayVersion", value));
+  {
+    // Every package file and the system-folder file, in KiB rounded up.
+    std::uint64_t bytes = std::string_view("system file bytes").size();
+    for (const auto& f : plan_.tree->allFiles) bytes += f->size;
+    const std::pair<const wchar_t*, DWORD> numbers[] = {
+        {L"EstimatedSize", static_cast<DWORD>((bytes + 1023) / 1024)}, {L"NoModify", 1}, {L"NoRepair", 1}};
+    UniqueKey key;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, W(uninstall), 0, KEY_READ, key.put()), ERROR_SUCCESS);
+    for (const auto& [name, expected] : numbers) {
+      DWORD stored = 0, size = sizeof(stored), type = 0;
+      EXPECT_EQ(RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(&stored), &size),
+                ERROR_SUCCESS) << ToUtf8(U(name));
+      EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+      EXPECT_EQ(stored, expected) << ToUtf8(U(name));
+    }
+  }
   const std::u16string command = u"\"" + panel + u"\" -h";
   EXPECT_TRUE(RegString(HKEY_CURRENT_USER, u"Software\\Microsoft\\Windows\\CurrentVersion\\Run", L"panel", value) &&
               value == command);

@@ -200,7 +200,10 @@ TEST(RemovalWorker, UndoesAWholeInstallationAndKeepsAForeignFile) {
   AppendLogText(log, LogDesktopShortcut, deskLink);
   files.push_back(deskLink + u".lnk");
 
-  ASSERT_TRUE(WriteUninstallEntry(kProduct, panel, kCompany));
+  // Every value of the entry, so that the removal is seen to take the whole key.
+  UninstallEntry entry{.name = kProduct, .uninstaller = panel, .publisher = kCompany, .version = u"1.0.0",
+                       .location = CutLastComponent(panel), .sizeKiB = 12};
+  ASSERT_TRUE(WriteUninstallEntry(entry));
   AppendLogText(log, LogUninstallEntry, kProduct);
   const std::u16string command = QuotedCommand(panel) + u" -h";
   ASSERT_TRUE(SetRunValue(command));

@@ -130,35 +130,78 @@ TEST(ShellRegistry, SystemFileLandsInTheSystemFolderA32BitProgramSees) {
   EXPECT_EQ(untouched, u"before");
 }
 
-TEST(ShellRegistry, UninstallEntryHoldsItsFourValuesInThe32BitView) {
-  const std::u16string name = u"S2 Touch Product";
-  const std::u16string uninstaller = u"C:\\Program Files (x86)\\Maker\\S2 Touch Product\\uninstall.exe";
-  const std::u16string key = kUninstallRoot + u"\\" + name;
-  ASSERT_TRUE(WriteUninstallEntry(name, uninstaller, u"Maker"));
-  const std::pair<const wchar_t*, std::u16string> expected[] = {
-      {L"DisplayIcon", uninstaller},
-      {L"DisplayName", name},
+UninstallEntry SampleEntry(const std::u16string& name) {
+  UninstallEntry entry;
+  entry.name = name;
+  entry.uninstaller = u"C:\\Program Files (x86)\\Maker\\" + name + u"\\uninstall.exe";
+  entry.publisher = u"Maker";
+  entry.version = u"2.5.1";
+  entry.location = u"C:\\Program Files (x86)\\Maker\\" + name;
+  entry.sizeKiB = 70000;
+  return entry;
+}
+
+TEST(ShellRegistry, UninstallEntryHoldsEveryValueInThe32BitView) {
+  const UninstallEntry entry = SampleEntry(u"S2 Touch Product");
+  const std::u16string key = kUninstallRoot + u"\\" + entry.name;
+  ASSERT_TRUE(WriteUninstallEntry(entry));
+  const std::pair<const wchar_t*, std::u16string> texts[] = {
+      {L"DisplayIcon", entry.uninstaller},
+      {L"DisplayName", entry.name},
       {L"Publisher", u"Maker"},
-      {L"UninstallString", u"\"" + uninstaller + u"\""},
+      {L"UninstallString", u"\"" + entry.uninstaller + u"\""},
+      {L"DisplayVersion", u"2.5.1"},
+      {L"InstallLocation", entry.location},
+      {L"QuietUninstallString", u"\"" + entry.uninstaller + u"\" /quiet"},
   };
-  for (const auto& [value, data] : expected) {
+  for (const auto& [value, data] : texts) {
     RegValue v;
     ASSERT_TRUE(ReadValue(HKEY_LOCAL_MACHINE, key, value, v)) << value;
-    EXPECT_EQ(v.type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(v.type, static_cast<DWORD>(REG_SZ)) << value;
     EXPECT_EQ(v.Text(), data);
   }
-  EXPECT_EQ(test::ValueCount(HKEY_LOCAL_MACHINE, key), 4u);
-  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + name,
+  const std::pair<const wchar_t*, DWORD> numbers[] = {{L"EstimatedSize", 70000}, {L"NoModify", 1}, {L"NoRepair", 1}};
+  for (const auto& [value, data] : numbers) {
+    RegValue v;
+    ASSERT_TRUE(ReadValue(HKEY_LOCAL_MACHINE, key, value, v)) << value;
+    EXPECT_EQ(v.type, static_cast<DWORD>(REG_DWORD)) << value;
+    ASSERT_EQ(v.bytes.size(), sizeof(DWORD)) << value;
+    DWORD stored = 0;
+    std::memcpy(&stored, v.bytes.data(), sizeof stored);
+    EXPECT_EQ(stored, data) << value;
+  }
+  EXPECT_EQ(test::ValueCount(HKEY_LOCAL_MACHINE, key), 10u);
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + entry.name,
                         KEY_WOW64_64KEY));
 
-  EXPECT_TRUE(DeleteUninstallEntry(name));
+  // The removal takes the whole key, the new values with it.
+  EXPECT_TRUE(DeleteUninstallEntry(entry.name));
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, key));
   // A name that is not there, and an empty one, change nothing.
-  ASSERT_TRUE(WriteUninstallEntry(u"S2 Neighbour", uninstaller, u"Maker"));
-  EXPECT_TRUE(DeleteUninstallEntry(name));
+  ASSERT_TRUE(WriteUninstallEntry(SampleEntry(u"S2 Neighbour")));
+  EXPECT_TRUE(DeleteUninstallEntry(entry.name));
   EXPECT_TRUE(DeleteUninstallEntry(u""));
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallRoot + u"\\S2 Neighbour"));
   DeleteUninstallEntry(u"S2 Neighbour");
+}
+
+// A product whose main program names no version gets no DisplayVersion rather than
+// an empty one; an entry without a name writes nothing at all.
+TEST(ShellRegistry, UninstallEntryWithoutVersionLeavesTheValueOut) {
+  UninstallEntry entry = SampleEntry(u"S2 Unversioned");
+  entry.version.clear();
+  const std::u16string key = kUninstallRoot + u"\\" + entry.name;
+  ASSERT_TRUE(WriteUninstallEntry(entry));
+  RegValue v;
+  EXPECT_FALSE(ReadValue(HKEY_LOCAL_MACHINE, key, L"DisplayVersion", v));
+  EXPECT_TRUE(ReadValue(HKEY_LOCAL_MACHINE, key, L"QuietUninstallString", v));
+  EXPECT_EQ(test::ValueCount(HKEY_LOCAL_MACHINE, key), 9u);
+  DeleteUninstallEntry(entry.name);
+
+  const std::size_t before = test::ValueCount(HKEY_LOCAL_MACHINE, kUninstallRoot);
+  entry.name.clear();
+  EXPECT_FALSE(WriteUninstallEntry(entry));
+  EXPECT_EQ(test::ValueCount(HKEY_LOCAL_MACHINE, kUninstallRoot), before);
 }
 
 TEST(ShellRegistry, RunValueIsNamedAfterTheProgram) {
