@@ -4,6 +4,7 @@
 #include <dbt.h>
 
 #include "app/device_arrival.h"
+#include "app/monitor_dpi.h"
 #include "core/device_path.h"
 #include "core/progress_reaction.h"
 #include "install/install_worker.h"
@@ -22,19 +23,20 @@ bool InstallerWindow::PlaceWindow() {
   dragging = false;
   dragOffsetX = dragOffsetY = 0;
   sourcePoint = POINT{0, 0};
-  size = SIZE{kWindowWidth, kWindowHeight};
   position = POINT{0, 0};
 
   POINT cursor{0, 0};
   GetCursorPos(&cursor);
   HMONITOR monitor = MonitorFromPoint(cursor, MONITOR_DEFAULTTONEAREST);
+  scale = DisplayScale(MonitorDpi(monitor));
+  size = SIZE{scale.ToScreen(kWindowWidth), scale.ToScreen(kWindowHeight)};
   MONITORINFOEXW info{};
   info.cbSize = sizeof(info);
   if (GetMonitorInfoW(monitor, &info)) {
     // The full monitor rectangle, not the work area; C++ division truncates toward zero.
     const RECT& r = info.rcMonitor;
-    position.x = r.left + (r.right - r.left - kWindowWidth) / 2;
-    position.y = r.top + (r.bottom - r.top - kWindowHeight) / 2;
+    position.x = r.left + (r.right - r.left - size.cx) / 2;
+    position.y = r.top + (r.bottom - r.top - size.cy) / 2;
   }
   return true;
 }
@@ -90,7 +92,7 @@ std::int32_t MouseY(LPARAM lParam) { return static_cast<std::int32_t>(HIWORD(lPa
 }  // namespace
 
 void InstallerWindow::OnMouseMove(LPARAM lParam) {
-  const std::int32_t x = MouseX(lParam), y = MouseY(lParam);
+  const std::int32_t x = scale.ToLayout(MouseX(lParam)), y = scale.ToLayout(MouseY(lParam));
   if (fade.inputEnabled) {
     RouteWithAvailability(fade.page, [&](ButtonId id, bool available) {
       SkinButton* b = Button(id);
@@ -107,7 +109,7 @@ void InstallerWindow::OnMouseMove(LPARAM lParam) {
 }
 
 void InstallerWindow::OnButtonDown(LPARAM lParam) {
-  const std::int32_t x = MouseX(lParam), y = MouseY(lParam);
+  const std::int32_t x = scale.ToLayout(MouseX(lParam)), y = scale.ToLayout(MouseY(lParam));
   bool taken = false;
   if (fade.inputEnabled) {
     RouteWithAvailability(fade.page, [&](ButtonId id, bool available) {
@@ -118,15 +120,16 @@ void InstallerWindow::OnButtonDown(LPARAM lParam) {
     });
   }
   if (!taken) {
+    // The drag moves the window in screen pixels.
     dragging = true;
-    dragOffsetX = x;
-    dragOffsetY = y;
+    dragOffsetX = MouseX(lParam);
+    dragOffsetY = MouseY(lParam);
   }
   SetCapture(hwnd);
 }
 
 void InstallerWindow::OnButtonUp(LPARAM lParam) {
-  const std::int32_t x = MouseX(lParam), y = MouseY(lParam);
+  const std::int32_t x = scale.ToLayout(MouseX(lParam)), y = scale.ToLayout(MouseY(lParam));
   if (fade.inputEnabled) {
     RouteRelease([&] { return fade.page; },
                  [&](ButtonId id) {
@@ -170,6 +173,7 @@ LRESULT InstallerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_LBUTTONUP: OnButtonUp(lParam); return 0;
     case WM_COPYDATA: OnProgress(reinterpret_cast<const COPYDATASTRUCT*>(lParam)); return 0;
     case WM_DEVICECHANGE: OnDeviceChange(wParam, lParam); return 0;
+    case WM_DPICHANGED: OnDpiChanged(wParam, lParam); return 0;
     case WM_PAINT: {
       // The layered window's picture comes only from UpdateLayeredWindow.
       PAINTSTRUCT ps;

@@ -75,6 +75,9 @@ class InstallerWindow final : public WizardActions {
   HWND hwnd = nullptr;
   HDC screenDc = nullptr;
   SkinSurfaces surfaces;
+  // The monitor's DPI over 96: the window and its surfaces are the layout's
+  // size times it, and mouse positions are divided by it before the hit tests.
+  DisplayScale scale;
   POINT position{0, 0};
   SIZE size{kWindowWidth, kWindowHeight};
   POINT sourcePoint{0, 0};
@@ -128,6 +131,10 @@ class InstallerWindow final : public WizardActions {
   void StopTimerAndHide() override;
   void PostClose() override;
 
+  // WM_DPICHANGED: the window moved to a monitor of another scale.
+  void OnDpiChanged(WPARAM dpi, LPARAM suggested);
+  // Surfaces of the window's size at the scale, the background drawn on one.
+  void CreateSurfaces();
   void CreateLanguageWidgets();
   void CreateLaterWidgets();
   void PresentFirstFrame();

@@ -108,16 +108,7 @@ void InstallerWindow::CreateLaterWidgets() {
 
 bool InstallerWindow::BuildWizard() {
   screenDc = GetDC(nullptr);
-  HDC windowDc = GetDC(hwnd);
-  surfaces.frame.Create(windowDc);
-  surfaces.background.Create(windowDc);
-  ReleaseDC(hwnd, windowDc);
-  {
-    // The background is drawn once; widgets erase by copying from it.
-    UniqueGraphics g = surfaces.background.MakeGraphics();
-    if (std::unique_ptr<SkinImage> bg = LoadSkinImage(200); bg && bg->get() && g)
-      Gdiplus::DllExports::GdipDrawImageRectI(g.get(), bg->get(), 0, 0, kWindowWidth, kWindowHeight);
-  }
+  CreateSurfaces();
 
   texts = std::make_unique<TextTable>();
   LoadTexts(*texts, kEnglish);

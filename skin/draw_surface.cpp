@@ -7,8 +7,10 @@ namespace G = Gdiplus::DllExports;
 
 DrawSurface::~DrawSurface() { Release(); }
 
-bool DrawSurface::Create(HDC compatibleDc, std::int32_t width, std::int32_t height) {
+bool DrawSurface::Create(HDC compatibleDc, std::int32_t layoutWidth, std::int32_t layoutHeight, DisplayScale scale) {
   Release();
+  const std::int32_t width = scale.ToScreen(layoutWidth);
+  const std::int32_t height = scale.ToScreen(layoutHeight);
   if (width <= 0 || height <= 0) return false;
   HDC screen = nullptr;
   if (!compatibleDc) compatibleDc = screen = ::GetDC(nullptr);
@@ -35,6 +37,7 @@ bool DrawSurface::Create(HDC compatibleDc, std::int32_t width, std::int32_t heig
   bits_ = static_cast<std::uint32_t*>(bits);
   width_ = width;
   height_ = height;
+  scale_ = scale;
   for (std::int64_t i = 0, n = static_cast<std::int64_t>(width) * height; i < n; ++i) bits_[i] = 0;
 
   // GDI+ on an HDC would treat the pixels as opaque RGB; a bitmap over the same
@@ -57,6 +60,7 @@ void DrawSurface::Release() {
   dc_.reset();
   bits_ = nullptr;
   width_ = height_ = 0;
+  scale_ = DisplayScale();
 }
 
 std::uint32_t DrawSurface::Pixel(std::int32_t x, std::int32_t y) const {
@@ -69,17 +73,32 @@ UniqueGraphics DrawSurface::MakeGraphics() const {
   UniqueGraphics graphics;
   if (!gpBitmap_) return graphics;
   ::GdiFlush();  // batched BitBlts land before GDI+ touches the same pixels
-  G::GdipGetImageGraphicsContext(gpBitmap_.get(), graphics.put());
+  if (G::GdipGetImageGraphicsContext(gpBitmap_.get(), graphics.put()) != Gdiplus::Ok) return UniqueGraphics();
+  if (!scale_.IsLayoutScale()) {
+    G::GdipScaleWorldTransform(graphics.get(), scale_.factor(), scale_.factor(), Gdiplus::MatrixOrderPrepend);
+  }
   return graphics;
 }
 
-void EraseFromBackground(const SkinSurfaces& surfaces, const SkinRect& r) {
+ArtworkSet ArtworkFor(const SkinSurfaces* surfaces) {
+  return surfaces ? ArtworkSetFor(surfaces->frame.scale()) : ArtworkSet::Percent100;
+}
+
+namespace {
+
+void CopyPixels(const SkinSurfaces& surfaces, const SkinRect& r) {
   if (!surfaces.frame.dc() || !surfaces.background.dc() || r.width <= 0 || r.height <= 0) return;
   ::BitBlt(surfaces.frame.dc(), r.x, r.y, r.width, r.height, surfaces.background.dc(), r.x, r.y, SRCCOPY);
 }
 
+}  // namespace
+
+void EraseFromBackground(const SkinSurfaces& surfaces, const SkinRect& r) {
+  CopyPixels(surfaces, surfaces.frame.scale().Cover(r));
+}
+
 void EraseWholeFrame(const SkinSurfaces& surfaces) {
-  EraseFromBackground(surfaces, SkinRect{0, 0, surfaces.frame.width(), surfaces.frame.height()});
+  CopyPixels(surfaces, SkinRect{0, 0, surfaces.frame.width(), surfaces.frame.height()});
 }
 
 }  // namespace touch

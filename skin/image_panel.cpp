@@ -6,7 +6,7 @@ namespace touch {
 bool ImagePanel::Setup(std::int32_t x, std::int32_t y, std::uint16_t baseImageId) {
   base_.reset();
   overlay_.reset();
-  base_ = LoadSkinImage(baseImageId);
+  base_ = LoadSkinImage(baseImageId, ArtworkFor(surfaces_));
   if (!base_) return false;
   const std::int32_t w = base_->Width();
   const std::int32_t h = base_->Height();
@@ -15,7 +15,7 @@ bool ImagePanel::Setup(std::int32_t x, std::int32_t y, std::uint16_t baseImageId
 }
 
 bool ImagePanel::SetOverlay(std::uint16_t imageId, std::int32_t offsetX, std::int32_t offsetY) {
-  overlay_ = LoadSkinImage(imageId);
+  overlay_ = LoadSkinImage(imageId, ArtworkFor(surfaces_));
   if (!overlay_) return false;
   const std::int32_t w = overlay_->Width();
   const std::int32_t h = overlay_->Height();

@@ -10,7 +10,7 @@ bool SkinButton::Setup(std::int32_t x, std::int32_t y, std::uint16_t normalImage
   hover_.reset();
   pressed_.reset();
   caption_.reset();
-  normal_ = LoadSkinImage(normalImageId);
+  normal_ = LoadSkinImage(normalImageId, ArtworkFor(surfaces_));
   if (!normal_) return false;
   const std::int32_t w = normal_->Width();
   const std::int32_t h = normal_->Height();
@@ -23,13 +23,13 @@ bool SkinButton::Setup(std::int32_t x, std::int32_t y, std::uint16_t normalImage
 }
 
 bool SkinButton::SetPressedImage(std::uint16_t id) {
-  pressed_ = LoadSkinImage(id);
+  pressed_ = LoadSkinImage(id, ArtworkFor(surfaces_));
   logic_.dirty = true;
   return pressed_ != nullptr;
 }
 
 bool SkinButton::SetHoverImage(std::uint16_t id) {
-  hover_ = LoadSkinImage(id);
+  hover_ = LoadSkinImage(id, ArtworkFor(surfaces_));
   logic_.dirty = true;
   return hover_ != nullptr;
 }

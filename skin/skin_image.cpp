@@ -1,6 +1,7 @@
 // Skin pictures from the executable's PNG resources, and the fade attributes.
 #include "skin/skin_image.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "system/win_handles.h"
@@ -9,23 +10,49 @@ namespace touch {
 
 namespace G = Gdiplus::DllExports;
 
+namespace {
+
+// A set's pixels in layout units: a picture of the 150 % set that is 38 pixels
+// wide was rendered from a layout width of 25.
+std::int32_t LayoutLength(UINT pixels, ArtworkSet set) {
+  if (set == ArtworkSet::Percent100) return static_cast<std::int32_t>(pixels);
+  return static_cast<std::int32_t>(std::lround(static_cast<double>(pixels) / ArtworkSetScale(set)));
+}
+
+}  // namespace
+
 std::int32_t SkinImage::Width() {
   if (!image_) return 0;
   UINT w = 0;
   status_ = G::GdipGetImageWidth(image_.get(), &w);
-  return status_ == Gdiplus::Ok ? static_cast<std::int32_t>(w) : 0;
+  return status_ == Gdiplus::Ok ? LayoutLength(w, set_) : 0;
 }
 
 std::int32_t SkinImage::Height() {
   if (!image_) return 0;
   UINT h = 0;
   status_ = G::GdipGetImageHeight(image_.get(), &h);
-  return status_ == Gdiplus::Ok ? static_cast<std::int32_t>(h) : 0;
+  return status_ == Gdiplus::Ok ? LayoutLength(h, set_) : 0;
 }
 
-std::unique_ptr<SkinImage> LoadSkinImage(std::uint16_t id) {
+void SkinImage::Want(ArtworkSet set) {
+  if (set == wanted_ || layoutId_ == 0) return;
+  wanted_ = set;
+  std::unique_ptr<SkinImage> other = LoadSkinImage(layoutId_, set);
+  // A set that does not decode leaves the picture as it was.
+  if (!other || !other->image_ || other->set_ == set_) return;
+  image_ = std::move(other->image_);
+  set_ = other->set_;
+  status_ = other->status_;
+}
+
+namespace {
+
+std::unique_ptr<SkinImage> LoadFromSet(std::uint16_t id, ArtworkSet set) {
   HMODULE module = ::GetModuleHandleW(nullptr);
-  HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG");
+  const std::uint32_t resourceId = ArtworkResourceId(id, set);
+  if (resourceId > 0xFFFF) return nullptr;
+  HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(resourceId), L"PNG");
   if (!resource) return nullptr;
   const DWORD size = ::SizeofResource(module, resource);
   HGLOBAL loaded = ::LoadResource(module, resource);
@@ -58,7 +85,17 @@ std::unique_ptr<SkinImage> LoadSkinImage(std::uint16_t id) {
     image = nullptr;
     ::GlobalFree(block);
   }
-  return std::make_unique<SkinImage>(image, status);
+  return std::make_unique<SkinImage>(image, status, id, set);
+}
+
+}  // namespace
+
+std::unique_ptr<SkinImage> LoadSkinImage(std::uint16_t id, ArtworkSet set) {
+  for (;;) {
+    if (std::unique_ptr<SkinImage> image = LoadFromSet(id, set)) return image;
+    if (set == ArtworkSet::Percent100) return nullptr;
+    set = SmallerArtworkSet(set);
+  }
 }
 
 UniqueImageAttributes MakeFadeAttributes(float factor) {
@@ -72,12 +109,59 @@ UniqueImageAttributes MakeFadeAttributes(float factor) {
   return attributes;
 }
 
+namespace {
+
+// The graphics' world transform: m11 m12 m21 m22 dx dy.
+struct Transform {
+  float m[6] = {1, 0, 0, 1, 0, 0};
+  // How much a layout length grows on the screen (a rotation leaves it alone).
+  float Scale() const { return std::sqrt(m[0] * m[0] + m[1] * m[1]); }
+  bool AxisAligned() const { return m[1] == 0.0f && m[2] == 0.0f && m[0] > 0.0f && m[3] > 0.0f; }
+};
+
+Transform ReadTransform(Gdiplus::GpGraphics* graphics) {
+  Transform t;
+  Gdiplus::GpMatrix* matrix = nullptr;
+  if (G::GdipCreateMatrix(&matrix) != Gdiplus::Ok) return t;
+  if (G::GdipGetWorldTransform(graphics, matrix) == Gdiplus::Ok) G::GdipGetMatrixElements(matrix, t.m);
+  G::GdipDeleteMatrix(matrix);
+  return t;
+}
+
+// A layout coordinate moved to the nearest whole pixel of the screen.
+float OnPixel(float layout, float scale, float offset) {
+  return (std::round(layout * scale + offset) - offset) / scale;
+}
+
+}  // namespace
+
 void DrawImageFaded(Gdiplus::GpGraphics* graphics, SkinImage* image, Gdiplus::GpImageAttributes* attributes,
                     const SkinRect& dst, std::int32_t srcX, std::int32_t srcY) {
   if (!graphics || !image || !image->get()) return;
-  image->set_status(G::GdipDrawImageRectRectI(graphics, image->get(), dst.x, dst.y, dst.width, dst.height, srcX,
-                                              srcY, dst.width, dst.height, Gdiplus::UnitPixel, attributes, nullptr,
-                                              nullptr));
+  const Transform t = ReadTransform(graphics);
+  image->Want(ArtworkSetFor(t.Scale()));
+
+  // The source rectangle in the pixels of the picture's set.
+  UINT pixelWidth = 0, pixelHeight = 0;
+  G::GdipGetImageWidth(image->get(), &pixelWidth);
+  G::GdipGetImageHeight(image->get(), &pixelHeight);
+  const std::int32_t layoutWidth = LayoutLength(pixelWidth, image->set());
+  const std::int32_t layoutHeight = LayoutLength(pixelHeight, image->set());
+  const float fx = layoutWidth > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(layoutWidth) : 1.0f;
+  const float fy = layoutHeight > 0 ? static_cast<float>(pixelHeight) / static_cast<float>(layoutHeight) : 1.0f;
+
+  float x0 = static_cast<float>(dst.x), y0 = static_cast<float>(dst.y);
+  float x1 = static_cast<float>(dst.x + dst.width), y1 = static_cast<float>(dst.y + dst.height);
+  if (t.AxisAligned()) {
+    x0 = OnPixel(x0, t.m[0], t.m[4]);
+    x1 = OnPixel(x1, t.m[0], t.m[4]);
+    y0 = OnPixel(y0, t.m[3], t.m[5]);
+    y1 = OnPixel(y1, t.m[3], t.m[5]);
+  }
+  image->set_status(G::GdipDrawImageRectRect(graphics, image->get(), x0, y0, x1 - x0, y1 - y0,
+                                             static_cast<float>(srcX) * fx, static_cast<float>(srcY) * fy,
+                                             static_cast<float>(dst.width) * fx, static_cast<float>(dst.height) * fy,
+                                             Gdiplus::UnitPixel, attributes, nullptr, nullptr));
 }
 
 }  // namespace touch

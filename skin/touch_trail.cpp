@@ -18,7 +18,7 @@ void TouchTrail::Reset() {
 }
 
 bool TouchTrail::AddGlow(std::int32_t offsetX, std::int32_t offsetY, std::uint16_t imageId) {
-  auto image = LoadSkinImage(imageId);
+  auto image = LoadSkinImage(imageId, ArtworkFor(surfaces_));
   if (!image) return false;
   const std::int32_t w = image->Width();
   const std::int32_t h = image->Height();

@@ -8,7 +8,15 @@ size and then checked against the size the window's layout was built around: a
 wrong size fails the build instead of shifting a widget. The windres fragment lists
 the rendered files by resource id.
 
-    make_skin.py --list            print the resource ids, one a line
+Every picture is rendered in three sets, for screens at 100 %, 150 % and 200 %. The
+window's layout is in units of the 100 % set; a larger set holds the same picture
+at 1.5 or 2 times that size (rounded to whole pixels), drawn straight from the
+vector source rather than scaled up from the small one. The sets are numbered by
+hundreds: image N of the 100 % set is resource N (200 to 239), its 150 % picture
+is resource N + 100 (300 to 339) and its 200 % picture resource N + 200 (400 to
+439). skin/skin_image.h reads the same numbering.
+
+    make_skin.py --list            print the resource ids of every set, one a line
     make_skin.py --out DIR [--rsvg PROGRAM]   render DIR/<id>.png and write DIR/skin_images.rc
 """
 
@@ -63,6 +71,15 @@ LANGUAGES = [
 GLOWS = [(216, BLUE), (217, "#2ed3e6"), (218, "#7b61ff"), (219, "#ff4fa0"), (220, "#ffb020")]
 
 
+# (hundreds added to the resource id, scale of the set)
+SCALE_SETS = [(0, 1.0), (100, 1.5), (200, 2.0)]
+
+
+def scaled(length, scale):
+    """A length of the 100 % layout in a set's pixels, halves rounded up."""
+    return int(length * scale + 0.5)
+
+
 def image_table():
     """Returns {id: (template file, fields, (width, height))}."""
     table = {
@@ -97,7 +114,17 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
-def render(rsvg, template, fields, out_path):
+def set_table():
+    """Returns {resource id: (template file, fields, (width, height))} over every set."""
+    table = {}
+    for image_id, (template, fields, (width, height)) in image_table().items():
+        for offset, scale in SCALE_SETS:
+            table[image_id + offset] = (template, fields,
+                                        (scaled(width, scale), scaled(height, scale)))
+    return table
+
+
+def render(rsvg, template, fields, size, out_path):
     with open(os.path.join(HERE, template), encoding="utf-8") as f:
         text = f.read()
     # substitute() rather than safe_substitute(): a field the table forgot is an error.
@@ -106,7 +133,8 @@ def render(rsvg, template, fields, out_path):
                                      delete=False, encoding="utf-8") as tmp:
         tmp.write(svg)
     try:
-        subprocess.run([rsvg, "--format=png", "--output", out_path, tmp.name],
+        subprocess.run([rsvg, "--format=png", "--width", str(size[0]), "--height", str(size[1]),
+                        "--output", out_path, tmp.name],
                        check=True)
     finally:
         os.unlink(tmp.name)
@@ -129,7 +157,7 @@ def main():
     parser.add_argument("--out")
     parser.add_argument("--rsvg", default="rsvg-convert", help="the rsvg-convert to use")
     args = parser.parse_args()
-    table = image_table()
+    table = set_table()
     if args.list:
         print("\n".join(str(i) for i in sorted(table)))
         return 0
@@ -146,7 +174,7 @@ def main():
     for image_id in sorted(table):
         template, fields, expected = table[image_id]
         path = os.path.join(out, f"{image_id}.png")
-        render(args.rsvg, template, fields, path)
+        render(args.rsvg, template, fields, expected, path)
         size = png_size(path)
         if size != expected:
             print(f"make_skin: image {image_id} ({template}) is {size}, "

@@ -1,12 +1,14 @@
 // The installer window in-process under Wine: placement, the routing of the
 // mouse to the buttons, dragging, progress and device messages, and the choice
 // of frame (a quiet tick presents nothing; a hover change redraws exactly the
-// two buttons involved).
+// two buttons involved), and the same at another scale after WM_DPICHANGED.
 #include "app/installer_window.h"
 
 #include <dbt.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "skin/gdiplus_owners.h"
@@ -211,6 +213,154 @@ TEST_F(InstallerWindowTest, DeviceArrivalsOutsideAFullyShownDevicePageAreIgnored
   iface->dbcc_size = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name) + 2 * 10;
   Send(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, lp);
   EXPECT_EQ(w_.fade.page, WizardPage::Device);
+}
+
+// Moves to a monitor of another scale, as the system reports it: the new DPI in
+// both words of wParam and the window's rectangle scaled to it.
+void MoveToDpi(InstallerWindow& w, std::uint32_t dpi, POINT corner) {
+  RECT suggested{corner.x, corner.y, corner.x + MulDiv(kWindowWidth, dpi, 96), corner.y + MulDiv(kWindowHeight, dpi, 96)};
+  SendMessageW(w.hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+std::vector<std::uint32_t> FramePixels(const InstallerWindow& w) {
+  GdiFlush();
+  const std::uint32_t* bits = w.surfaces.frame.bits();
+  return std::vector<std::uint32_t>(bits, bits + static_cast<std::size_t>(w.size.cx) * w.size.cy);
+}
+
+TEST_F(InstallerWindowTest, AMoveToAMonitorOfAnotherScaleRedrawsTheWindowAtThatScale) {
+  Settle();
+  const std::vector<std::uint32_t> atLayoutScale = FramePixels(w_);
+  const auto frames = w_.presentedFrames;
+
+  MoveToDpi(w_, 192, POINT{40, 30});
+  EXPECT_EQ(w_.scale.dpi(), 192u);
+  EXPECT_EQ(w_.size.cx, 1412);
+  EXPECT_EQ(w_.size.cy, 804);
+  EXPECT_EQ(w_.position.x, 40);
+  EXPECT_EQ(w_.position.y, 30);
+  EXPECT_EQ(w_.surfaces.frame.width(), 1412);
+  EXPECT_EQ(w_.surfaces.background.height(), 804);
+  EXPECT_EQ(w_.presentedFrames, frames + 1) << "one full frame at once";
+  EXPECT_EQ(w_.englishButton->rect().width, 52) << "widgets keep their layout rectangles";
+
+  // The frame is the 200 % pictures laid one for one on the screen's pixels:
+  // below the language buttons only the background (200 + 200), and on the
+  // English button its 200 % picture (208 + 200) over that background.
+  auto background = LoadSkinImage(200, ArtworkSet::Percent200);
+  auto button = LoadSkinImage(208, ArtworkSet::Percent200);
+  ASSERT_TRUE(background && button);
+  ASSERT_EQ(button->set(), ArtworkSet::Percent200);
+  const auto pixel = [](const SkinImage& image, int x, int y) {
+    Gdiplus::ARGB c = 0;
+    Gdiplus::DllExports::GdipBitmapGetPixel(reinterpret_cast<Gdiplus::GpBitmap*>(image.get()), x, y, &c);
+    return c;
+  };
+  // Source over, in premultiplied channels, as the frame stores them.
+  const auto over = [](Gdiplus::ARGB top, std::uint32_t under) {
+    const unsigned a = top >> 24;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const unsigned t = shift == 24 ? a : ((top >> shift) & 0xFF) * a / 255;
+      const unsigned u = (under >> shift) & 0xFF;
+      out |= std::min(255u, t + u * (255 - a) / 255) << shift;
+    }
+    return out;
+  };
+  const auto alike = [](std::uint32_t p, std::uint32_t q) {
+    for (int shift = 0; shift < 32; shift += 8)
+      if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)) > 2) return false;
+    return true;
+  };
+  int checked = 0, matched = 0;
+  for (int y = 2 * 305; y < 804; ++y)
+    for (int x = 0; x < 1412; ++x, ++checked)
+      if (alike(w_.surfaces.frame.Pixel(x, y), over(pixel(*background, x, y), 0))) ++matched;
+  EXPECT_EQ(matched, checked) << "background";
+  const SkinRect e = w_.englishButton->rect();
+  checked = matched = 0;
+  for (int y = 0; y < 2 * e.height; ++y)
+    for (int x = 0; x < 2 * e.width; ++x, ++checked) {
+      const int fx = 2 * e.x + x, fy = 2 * e.y + y;
+      if (alike(w_.surfaces.frame.Pixel(fx, fy), over(pixel(*button, x, y), over(pixel(*background, fx, fy), 0))))
+        ++matched;
+    }
+  EXPECT_GE(matched, checked * 99 / 100) << "English button";
+
+  // Back at 96 DPI the frame is the one it was, pixel for pixel: the pictures
+  // went back to their 100 % set.
+  MoveToDpi(w_, 96, POINT{287, 199});
+  EXPECT_EQ(w_.size.cx, 706);
+  EXPECT_EQ(w_.size.cy, 402);
+  EXPECT_EQ(FramePixels(w_), atLayoutScale);
+}
+
+TEST_F(InstallerWindowTest, AtTwiceTheScaleTheMouseMeetsTheButtonsAtTheirScaledPlaces) {
+  MoveToDpi(w_, 192, POINT{0, 0});
+  Settle();
+  const POINT english = Centre(*w_.englishButton);
+  const POINT italian = Centre(*w_.italianButton);
+
+  // The layout place itself is now in the window's upper left quarter, on no button.
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, At(english.x, english.y));
+  EXPECT_TRUE(w_.dragging);
+  EXPECT_EQ(w_.englishButton->state(), ButtonState::Normal);
+  Send(WM_LBUTTONUP, 0, At(english.x, english.y));
+
+  // A hover change redraws exactly the two buttons' scaled rectangles.
+  Send(WM_MOUSEMOVE, 0, At(2 * english.x, 2 * english.y));
+  EXPECT_EQ(w_.englishButton->state(), ButtonState::Hover);
+  Settle();
+  constexpr std::uint32_t kSentinel = 0x12345678;
+  GdiFlush();
+  std::fill(w_.surfaces.frame.bits(), w_.surfaces.frame.bits() + 1412 * 804, kSentinel);
+  Send(WM_MOUSEMOVE, 0, At(2 * italian.x + 1, 2 * italian.y + 1));
+  EXPECT_EQ(w_.italianButton->state(), ButtonState::Hover);
+  w_.OnTimer();
+  const std::vector<std::uint32_t> bits = FramePixels(w_);
+  const SkinRect a = w_.scale.Cover(w_.englishButton->rect()), b = w_.scale.Cover(w_.italianButton->rect());
+  int changedInA = 0, changedInB = 0, changedElsewhere = 0;
+  for (int y = 0; y < 804; ++y)
+    for (int x = 0; x < 1412; ++x) {
+      if (bits[y * 1412 + x] == kSentinel) continue;
+      if (Inside(a, x, y)) ++changedInA;
+      else if (Inside(b, x, y)) ++changedInB;
+      else ++changedElsewhere;
+    }
+  EXPECT_EQ(changedInA, 104 * 40);
+  EXPECT_EQ(changedInB, 120 * 40);
+  EXPECT_EQ(changedElsewhere, 0);
+
+  // The last screen pixel of the Italian button still hits it; the next does not.
+  const SkinRect r = w_.italianButton->rect();
+  Send(WM_MOUSEMOVE, 0, At(2 * (r.x + r.width) - 1, 2 * (r.y + r.height) - 1));
+  EXPECT_EQ(w_.italianButton->state(), ButtonState::Hover);
+  Send(WM_MOUSEMOVE, 0, At(2 * (r.x + r.width), 2 * (r.y + r.height) - 1));
+  EXPECT_EQ(w_.italianButton->state(), ButtonState::Normal);
+
+  Send(WM_MOUSEMOVE, 0, At(2 * italian.x, 2 * italian.y));
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, At(2 * italian.x, 2 * italian.y));
+  EXPECT_FALSE(w_.dragging);
+  Send(WM_LBUTTONUP, 0, At(2 * italian.x, 2 * italian.y));
+  EXPECT_EQ(w_.fade.page, WizardPage::License);
+  EXPECT_EQ(w_.workerParams.languageId, 1040u);
+}
+
+TEST_F(InstallerWindowTest, ADragKeepsItsPointOfTheWindowUnderTheCursorAcrossAScaleChange) {
+  MoveToDpi(w_, 192, POINT{0, 0});
+  Settle();
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, At(600, 40));  // layout (300, 20): on no button
+  ASSERT_TRUE(w_.dragging);
+  SetCursorPos(900, 600);
+  Send(WM_MOUSEMOVE, MK_LBUTTON, At(600, 40));
+  EXPECT_EQ(w_.position.x, 300);
+  EXPECT_EQ(w_.position.y, 560);
+  // On a 96-DPI monitor the same point of the window is half as far from its corner.
+  MoveToDpi(w_, 96, POINT{600, 580});
+  Send(WM_MOUSEMOVE, MK_LBUTTON, At(300, 20));
+  EXPECT_EQ(w_.position.x, 900 - 300);
+  EXPECT_EQ(w_.position.y, 600 - 20);
+  Send(WM_LBUTTONUP, 0, At(300, 20));
 }
 
 }  // namespace

@@ -48,3 +48,52 @@ TEST(DrawSurface, EraseCopiesOnlyTheRectangle) {
 
 }  // namespace
 }  // namespace touch
+
+namespace touch {
+namespace {
+
+using namespace test;
+
+TEST(DrawSurface, ScaledSurfacesDrawAndEraseInLayoutUnits) {
+  struct Case {
+    std::uint32_t dpi;
+    std::int32_t width, height;
+    SkinRect fill;    // screen pixels of the layout rectangle (4, 2, 3, 2), filled
+    SkinRect erased;  // screen pixels that erasing layout (101, 51, 20, 10) copies
+  };
+  const Case cases[] = {
+      {96, 706, 402, {4, 2, 3, 2}, {101, 51, 20, 10}},
+      {144, 1059, 603, {6, 3, 5, 3}, {151, 76, 31, 16}},  // (151.5, 76.5) to (181.5, 91.5)
+      {192, 1412, 804, {8, 4, 6, 4}, {202, 102, 40, 20}},
+  };
+  for (const Case& c : cases) {
+    TestSurfaces t{DisplayScale(c.dpi)};
+    EXPECT_EQ(t.s.frame.width(), c.width);
+    EXPECT_EQ(t.s.frame.height(), c.height);
+    EXPECT_EQ(ArtworkFor(&t.s), ArtworkSetFor(DisplayScale(c.dpi)));
+    {
+      UniqueGraphics g = t.s.frame.MakeGraphics();
+      ASSERT_TRUE(g);
+      UniqueBrush red = MakeSolidBrush(0xFFFF0000u);
+      Gdiplus::DllExports::GdipFillRectangleI(g.get(), red.get(), 4, 2, 3, 2);
+    }
+    const PixelStats filled = Scan(t.s.frame, SkinRect{0, 0, c.width, c.height});
+    EXPECT_EQ(filled.left, c.fill.x) << c.dpi;
+    EXPECT_EQ(filled.top, c.fill.y) << c.dpi;
+    EXPECT_EQ(filled.right, c.fill.x + c.fill.width - 1) << c.dpi;
+    EXPECT_EQ(filled.bottom, c.fill.y + c.fill.height - 1) << c.dpi;
+
+    TestSurfaces e{DisplayScale(c.dpi)};
+    e.FillBackground(0xFF112233u);
+    EraseFromBackground(e.s, SkinRect{101, 51, 20, 10});
+    const PixelStats copied = Scan(e.s.frame, SkinRect{0, 0, c.width, c.height});
+    EXPECT_EQ(copied.count, c.erased.width * c.erased.height) << c.dpi;
+    EXPECT_EQ(copied.left, c.erased.x) << c.dpi;
+    EXPECT_EQ(copied.top, c.erased.y) << c.dpi;
+    EraseWholeFrame(e.s);
+    EXPECT_EQ(e.s.frame.Pixel(c.width - 1, c.height - 1), 0xFF112233u) << c.dpi;
+  }
+}
+
+}  // namespace
+}  // namespace touch

@@ -22,9 +22,9 @@ class GdiplusEnvironment : public ::testing::Environment {
 
 }  // namespace
 
-TestSurfaces::TestSurfaces() {
-  EXPECT_TRUE(s.background.Create());
-  EXPECT_TRUE(s.frame.Create());
+TestSurfaces::TestSurfaces(DisplayScale scale) {
+  EXPECT_TRUE(s.background.Create(nullptr, kWindowWidth, kWindowHeight, scale));
+  EXPECT_TRUE(s.frame.Create(nullptr, kWindowWidth, kWindowHeight, scale));
 }
 
 void TestSurfaces::FillBackground(std::uint32_t premultipliedArgb) {

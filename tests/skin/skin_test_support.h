@@ -19,14 +19,16 @@ enum TestImage : std::uint16_t {
   kBand = 920,     // 421 x 4 lime with a red first column
   kOverlay = 921,  // 421 x 50 transparent with a blue top row
   kGlow = 930,     // 36 x 36 opaque white
+  kSets = 940,     // 8 x 8 red; its 150 % set 12 x 12 green, its 200 % set 16 x 16 blue
+  kHalves = 950,   // 8 x 4 red | green; no 150 % set; 200 % 16 x 8 blue | white
   kMissing = 999,  // no such resource
 };
 
-// Surfaces of the window size: the background transparent unless filled, the
-// frame transparent.
+// Surfaces of the window size (at a display scale): the background transparent
+// unless filled, the frame transparent.
 struct TestSurfaces {
   SkinSurfaces s;
-  TestSurfaces();
+  explicit TestSurfaces(DisplayScale scale = DisplayScale());
   void FillBackground(std::uint32_t premultipliedArgb);
 };
 

@@ -21,6 +21,23 @@ SIZES.update({i: (36, 36) for i in range(216, 221)})
 SIZES.update({i: (60, 20) for i in (205, 206, 207, 224, 225, 226, 227, 228, 229, 237, 238, 239)})
 SIZES.update({i: (52, 20) for i in (208, 209, 210)})
 LANGUAGE_TRIPLES = (205, 208, 224, 227, 237)
+# The larger artwork sets: resource id offset and scale; sizes are rounded halves up.
+LARGER_SETS = ((100, 1.5), (200, 2.0))
+
+
+def set_size(size, scale):
+    return tuple(int(n * scale + 0.5) for n in size)
+
+
+def premultiplied_distance(a, b):
+    """Mean difference of two equal-sized RGBA byte strings, colours weighted by
+    their alpha (the colour of a see-through pixel does not count)."""
+    total = 0
+    for i in range(0, len(a), 4):
+        pa, pb = a[i + 3], b[i + 3]
+        total += abs(pa - pb)
+        total += sum(abs(a[i + c] * pa - b[i + c] * pb) for c in range(3)) / 255
+    return total / len(a)
 
 
 class Image:
@@ -62,11 +79,35 @@ class SkinImagesTest(unittest.TestCase):
     def test_resource_script_lists_every_image_at_its_size(self):
         with open(os.path.join(IMAGE_DIR, "skin_images.rc"), encoding="utf-8") as f:
             entries = re.findall(r'^(\d+) PNG "([^"]+)"$', f.read(), re.M)
-        self.assertEqual(sorted(int(i) for i, _ in entries), sorted(SIZES))
+        expected = dict(SIZES)
+        for offset, scale in LARGER_SETS:
+            expected.update({i + offset: set_size(size, scale) for i, size in SIZES.items()})
+        self.assertEqual(sorted(int(i) for i, _ in entries), sorted(expected))
         for image_id, path in entries:
             self.assertTrue(os.path.isabs(path), path)
             image = Image(int(image_id))
-            self.assertEqual((image.width, image.height), SIZES[int(image_id)], image_id)
+            self.assertEqual((image.width, image.height), expected[int(image_id)], image_id)
+
+    def test_larger_sets_hold_the_same_pictures_in_finer_detail(self):
+        for image_id in (200, 201, 204, 205, 208, 211, 214, 216, 224, 236):
+            small = Image(image_id)
+            for offset, _ in LARGER_SETS:
+                path = os.path.join(IMAGE_DIR, f"{image_id + offset}.png")
+                # Brought down to the layout size, the larger picture is the small one.
+                shrunk = subprocess.run(
+                    ["convert", path, "-resize", f"{small.width}x{small.height}!", "-depth", "8", "rgba:-"],
+                    check=True, capture_output=True).stdout
+                # Text hinted at another size differs by up to about 8; a wrong picture
+                # (another state, another label) by 22 or more.
+                diff = premultiplied_distance(shrunk, small.data)
+                self.assertLess(diff, 12.0, (image_id, offset))
+        # The 200 % background is no small one scaled up: its edges stay sharp, so it
+        # differs from the 100 % picture enlarged to its size.
+        enlarged = subprocess.run(
+            ["convert", os.path.join(IMAGE_DIR, "200.png"), "-resize", "1412x804!", "-depth", "8", "rgba:-"],
+            check=True, capture_output=True).stdout
+        large = Image(400)
+        self.assertGreater(premultiplied_distance(enlarged, large.data), 0.2)
 
     def test_background_is_a_shape_with_a_transparent_rim(self):
         image = Image(200)
