@@ -13,6 +13,8 @@
 #include "core/text16.h"
 #include "system/package_resource.h"
 #include "system/settings_win.h"
+#include "system/shell_registry.h"
+#include "system/single_instance.h"
 #include "system/win_handles.h"
 
 namespace touch {
@@ -66,6 +68,15 @@ int RunInstaller(HINSTANCE instance) {
       JoinPath(settingsPath, {std::u16string_view(exePath).substr(0, cut), u"script.ini"})) {
     auto settings = std::make_unique<SetupSettings>();
     if (LoadSettings(settingsPath, *settings)) window->settings = std::move(settings);
+  }
+
+  // One installer at a time, decided before this copy has a window. A copy run
+  // by a person shows the running copy's window; an unattended one just ends.
+  SingleInstance singleInstance;
+  if (singleInstance.Acquire(InstanceMutexName(kProductKeyPath)) == SingleInstance::Result::HeldElsewhere) {
+    if (!window->settings) BringOtherCopyForward(className, title);
+    if (window->gdiplusStarted) Gdiplus::GdiplusShutdown(window->gdiplusToken);
+    return kExitAnotherInstallation;
   }
 
   window->PlaceWindow();

@@ -1,6 +1,6 @@
 // The program entry of setup.exe: brings the installer up in a fixed order
-// (title, GDI+, settings, placement, window class and window, device
-// notifications, worker defaults, wizard) and runs the message loop.
+// (title, GDI+, settings, the single-instance check, placement, window class and
+// window, device notifications, worker defaults, wizard) and runs the message loop.
 #pragma once
 
 #include <windows.h>
@@ -20,8 +20,8 @@ std::u16string WindowClassName(std::u16string_view title);
 // Registers the installer's window class under className.
 bool RegisterMainWindowClass(HINSTANCE instance, const wchar_t* className);
 
-// The whole program; returns the exit code of the quit message, or 1603 (failed)
-// when the window cannot be created.
+// The whole program; returns the exit code of the quit message, 1603 (failed)
+// when the window cannot be created, or 1618 when another copy is running.
 int RunInstaller(HINSTANCE instance);
 
 }  // namespace touch

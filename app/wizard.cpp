@@ -1,9 +1,8 @@
 // The wizard on the installer window: its 19 widgets, the first page, the 33 ms
 // animation step, the start of the installation, the click actions and the
 // closing on the worker's completion.
-#include <shlobj.h>
-
 #include "app/device_arrival.h"
+#include "app/folder_dialog.h"
 #include "app/installer_window.h"
 #include "core/language_switch.h"
 #include "install/install_worker.h"
@@ -274,25 +273,11 @@ void InstallerWindow::OnAgree() {
 }
 
 void InstallerWindow::OnBrowse() {
-  wchar_t displayName[MAX_PATH] = {};
-  BROWSEINFOW info{};
-  info.hwndOwner = nullptr;
-  info.pidlRoot = nullptr;
-  info.pszDisplayName = displayName;
-  info.lpszTitle = L"\u9009\u62e9\u76ee\u6807\u8def\u5f84";  // "选择目标路径" in every language
-  info.ulFlags = 0;
-  LPITEMIDLIST item = SHBrowseForFolderW(&info);
-  if (item == nullptr) return;
-
-  wchar_t folder[MAX_PATH] = {};
-  if (SHGetPathFromIDListW(item, folder)) {
-    std::u16string chosen = U(folder);
-    if (!chosen.empty() && chosen.back() == u'\\') chosen.pop_back();
-    workerParams.targetFolder = chosen;
-    pathLabel->SetText(InstallTargetOf(chosen, *plan));
-  }
-  ComPtr<IMalloc> allocator;
-  if (SUCCEEDED(SHGetMalloc(allocator.put()))) allocator->Free(item);
+  std::u16string chosen;
+  if (!BrowseForFolder(hwnd, workerParams.targetFolder, chosen)) return;
+  if (!chosen.empty() && chosen.back() == u'\\') chosen.pop_back();
+  workerParams.targetFolder = chosen;
+  pathLabel->SetText(InstallTargetOf(chosen, *plan));
 }
 
 void InstallerWindow::OnClose() {

@@ -1,7 +1,8 @@
 // The installer's exit code, decided from what the install worker reported.
 // Installers are expected to end with the Windows Installer codes: 0 when the
 // product was installed, 1603 when the installation failed and was rolled back,
-// 1602 when the user ended the program before installing or cancelled during it.
+// 1602 when the user ended the program before installing or cancelled during it,
+// 1618 when another copy of the installer was already running.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@ namespace touch {
 inline constexpr int kExitInstalled = 0;
 inline constexpr int kExitUserCancelled = 1602;
 inline constexpr int kExitFailed = 1603;
+inline constexpr int kExitAnotherInstallation = 1618;
 
 class ExitCodeTracker {
  public:

@@ -16,6 +16,14 @@
 #   settings-absent    license accepted, no device: the Device page until the
 #                      device arrives, then no window; a second arrival while
 #                      the worker runs changes nothing; 0
+#   two-copies         two unattended copies started together: one installs (0),
+#                      the other ends at once with 1618, every driver batch runs
+#                      once; with the first gone, a new copy installs again (0)
+#   second-copy        a second copy started while the first shows its window
+#                      ends with 1618; the first goes on and closes with 1602
+#   browse             the folder dialog is owned by the installer window, which
+#                      ignores Agree while it is open; OK takes the folder it
+#                      opened at (the current one), and the install goes there; 0
 #   gui_flow_test.sh SETUP_EXE TOUCHPLUG_EXE OUT_DIR SCENARIO
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -28,6 +36,24 @@ gui_begin "$1" "$3"
 expect_exit() {
   gui_wait_exit "${2:-90}"
   [ "$GUI_SETUP_EXIT" = "$1" ] || gui_fail "$scenario: exit code $GUI_SETUP_EXIT, expected $1"
+}
+
+# start_copy NAME: one more copy of setup.exe in the background; its exit code
+# lands in a file of that name.
+start_copy() {
+  rm -f "$WINEPREFIX/exit-$1"
+  ( cd "$GUI_DIR" && wine setup.exe; echo $? > "$WINEPREFIX/exit-$1" ) &
+}
+
+# end_of NAME LIMIT: waits at most LIMIT seconds for that copy to end and prints
+# its exit code.
+end_of() {
+  local i
+  for ((i = 0; i < $2 * 10; i++)); do
+    [ -s "$WINEPREFIX/exit-$1" ] && { gui_exit_code "$(cat "$WINEPREFIX/exit-$1")"; return 0; }
+    sleep 0.1
+  done
+  gui_fail "$scenario: copy $1 of setup.exe still running after $2 s"
 }
 
 # Polls until setup.exe ends; fails if its window shows meanwhile.
@@ -105,12 +131,7 @@ case $scenario in
     gui_click agree
     gui_wait_device_page
     gui_plug
-    box=
-    for ((i = 0; i < 300; i++)); do
-      box=$(xdotool search --onlyvisible --name '^Error creating files!$' 2>/dev/null | head -1)
-      [ -n "$box" ] && break
-      sleep 0.1
-    done
+    box=$(gui_find_window 'Error creating files!' 30)
     [ -n "$box" ] || gui_fail "no error box"
     gui_shot fail-error-box-behind
     gui_log "error box shown; closing it"
@@ -168,6 +189,68 @@ case $scenario in
     runs=$WINEPREFIX/$GUI_PRODUCT/driver-runs.log
     [ -s "$runs" ] || gui_fail "no driver ran"
     [ -z "$(tr -d '\r' < "$runs" | sort | uniq -d)" ] || gui_fail "driver batches ran twice: $(tr '\r\n' '  ' < "$runs")"
+    ;;
+  two-copies)
+    gui_import_device
+    gui_settings 'Lang="English" EndUserLicense="Agree"'
+    start_copy first
+    start_copy second
+    rc1=$(end_of first 90) || exit 1
+    rc2=$(end_of second 90) || exit 1
+    gui_log "the two copies ended with $rc1 and $rc2"
+    [ "$(printf '%s\n' "$rc1" "$rc2" | sort -n | tr '\n' ' ')" = "0 1618 " ] ||
+      gui_fail "exit codes $rc1 and $rc2, expected 0 and 1618"
+    gui_installed || gui_fail "product not installed"
+    runs=$WINEPREFIX/$GUI_PRODUCT/driver-runs.log
+    [ -s "$runs" ] || gui_fail "no driver ran"
+    [ -z "$(tr -d '\r' < "$runs" | sort | uniq -d)" ] || gui_fail "driver batches ran twice: $(tr '\r\n' '  ' < "$runs")"
+    # The mutex went with the first copy: the next one installs again.
+    gui_start
+    expect_exit 0
+    gui_installed || gui_fail "product not installed by the third copy"
+    ;;
+  second-copy)
+    gui_start
+    gui_wait_window
+    first=$GUI_SETUP_PID
+    started=$(date +%s%N)
+    start_copy second
+    rc=$(end_of second 20) || exit 1
+    gui_log "the second copy ended with $rc after $((($(date +%s%N) - started) / 1000000)) ms"
+    [ "$rc" = 1618 ] || gui_fail "the second copy ended with $rc, expected 1618"
+    [ "$(xdotool search --onlyvisible --name "^${GUI_TITLE}\$" | wc -l)" = 1 ] || gui_fail "not exactly one window"
+    kill -0 "$first" 2>/dev/null || gui_fail "the first copy ended"
+    sleep 1
+    gui_click close
+    expect_exit 1602 10
+    gui_nothing_installed || gui_fail "something was installed"
+    ;;
+  browse)
+    gui_import_device
+    to_license
+    gui_click browse
+    dialog=$(gui_find_window 'Browse for Folder' 10)
+    [ -n "$dialog" ] || gui_fail "no folder dialog"
+    # Wine gives an owned window its owner as the X window it is transient for.
+    owner=$(xprop -id "$dialog" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+    gui_log "dialog $(printf '0x%x' "$dialog"), owner ${owner:-none}, installer window $(printf '0x%x' "$GUI_WID")"
+    [ "$((owner))" = "$GUI_WID" ] || gui_fail "the dialog's owner is not the installer window"
+    gui_shot browse-dialog-open
+    # The owner is disabled while its dialog is open: Agree does nothing.
+    gui_click agree
+    sleep 1.2
+    xdotool key --window "$dialog" Return
+    for ((i = 0; i < 50; i++)); do
+      xdotool search --onlyvisible --name '^Browse for Folder$' >/dev/null 2>&1 || break
+      sleep 0.1
+    done
+    sleep 0.3
+    gui_on_device_page && gui_fail "Agree worked while the dialog was open"
+    gui_park_mouse
+    gui_shot browse-dialog-closed
+    gui_click agree
+    expect_exit 0
+    gui_installed || gui_fail "product not installed in the folder the dialog opened at"
     ;;
   *) gui_fail "unknown scenario $scenario" ;;
 esac

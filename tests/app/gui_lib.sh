@@ -59,8 +59,13 @@ gui_start() {
   GUI_SETUP_PID=$!
 }
 
-# The program's exit code. Wine passes it on modulo 256: 1602 and 1603 arrive as
-# 66 and 67 and are mapped back.
+# Wine passes a Windows exit code on modulo 256: 1602, 1603 and 1618 arrive as
+# 66, 67 and 82 and are mapped back.
+gui_exit_code() {
+  case $1 in 66) echo 1602 ;; 67) echo 1603 ;; 82) echo 1618 ;; *) echo "$1" ;; esac
+}
+
+# The program's exit code.
 gui_wait_exit() {
   local limit=${1:-60} i rc
   for ((i = 0; i < limit * 10; i++)); do
@@ -68,7 +73,7 @@ gui_wait_exit() {
       wait "$GUI_SETUP_PID"
       rc=$?
       GUI_SETUP_PID=
-      case $rc in 66) rc=1602 ;; 67) rc=1603 ;; esac
+      rc=$(gui_exit_code "$rc")
       GUI_SETUP_EXIT=$rc
       gui_log "setup.exe ended with $rc"
       return 0
@@ -99,6 +104,17 @@ gui_locate() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$GUI_WID" 2>/dev/null)"
   GUI_X=${X:-0} GUI_Y=${Y:-0}
+}
+
+# gui_find_window TITLE LIMIT: waits at most LIMIT seconds for a visible window
+# of that exact title (a message box, a dialog) and prints its id; empty if none.
+gui_find_window() {
+  local i wid
+  for ((i = 0; i < $2 * 10; i++)); do
+    wid=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+    [ -n "$wid" ] && { echo "$wid"; return 0; }
+    sleep 0.1
+  done
 }
 
 gui_window_visible() { [ -n "$(xdotool search --onlyvisible --name "^${GUI_TITLE}\$" 2>/dev/null)" ]; }
