@@ -7,14 +7,28 @@
 
 _touch_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 TOUCH_WINE_ROOT=${TOUCH_WINE_ROOT:-$_touch_top/build/wine}
-TOUCH_WINE_TEMPLATE=$TOUCH_WINE_ROOT/template
 TOUCH_WINE_TEMPLATE_VERSION=3
+
+# Prefixes are 64-bit Windows unless TOUCH_WINE_ARCH=win32 asks for a 32-bit one,
+# which has a template of its own (and no WOW6432Node, no Program Files (x86)).
+wine_arch() {
+  case ${TOUCH_WINE_ARCH:-win64} in
+    win64 | win32) echo "${TOUCH_WINE_ARCH:-win64}" ;;
+    *) echo "wine: TOUCH_WINE_ARCH must be win64 or win32, not '$TOUCH_WINE_ARCH'" >&2; return 1 ;;
+  esac
+}
+
+# The template of the current architecture.
+wine_template_dir() {
+  if [ "$(wine_arch)" = win32 ]; then echo "$TOUCH_WINE_ROOT/template-win32"; else echo "$TOUCH_WINE_ROOT/template"; fi
+}
 
 wine_env() {
   # Wine must never see the real home folder.
   export HOME=$TOUCH_WINE_ROOT/home
   mkdir -p "$HOME"
-  export WINEARCH=win64
+  WINEARCH=$(wine_arch) || return 1
+  export WINEARCH
   export WINEDEBUG=${WINEDEBUG:--all}
   export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
   unset WINELOADER WINESERVER
@@ -66,27 +80,29 @@ REG
 
 # Prepares the template once; concurrent callers wait for the first one.
 wine_template_ensure() {
-  wine_env
+  wine_env || return 1
   mkdir -p "$TOUCH_WINE_ROOT"
+  local t
+  t=$(wine_template_dir)
   (
     flock 9
-    if [ "$(cat "$TOUCH_WINE_TEMPLATE/.touch-template" 2>/dev/null)" != "$TOUCH_WINE_TEMPLATE_VERSION" ]; then
-      echo "wine: preparing template prefix" >&2
-      _wine_prepare_template "$TOUCH_WINE_TEMPLATE.new"
-      rm -rf "$TOUCH_WINE_TEMPLATE"
-      mv "$TOUCH_WINE_TEMPLATE.new" "$TOUCH_WINE_TEMPLATE"
+    if [ "$(cat "$t/.touch-template" 2>/dev/null)" != "$TOUCH_WINE_TEMPLATE_VERSION" ]; then
+      echo "wine: preparing $WINEARCH template prefix" >&2
+      _wine_prepare_template "$t.new"
+      rm -rf "$t"
+      mv "$t.new" "$t"
     fi
-  ) 9>"$TOUCH_WINE_ROOT/.template.lock"
+  ) 9>"$t.lock"
 }
 
 # Prints the path of a fresh prefix copied from the template. Callers run wine_env
 # in their own shell first: this function runs in a command substitution.
 wine_prefix_new() {
-  wine_template_ensure
+  wine_template_ensure || return 1
   mkdir -p "$TOUCH_WINE_ROOT/prefixes"
   local p
   p=$(mktemp -d "$TOUCH_WINE_ROOT/prefixes/p.XXXXXX")
-  cp -a "$TOUCH_WINE_TEMPLATE/." "$p/"
+  cp -a "$(wine_template_dir)/." "$p/"
   echo "$p"
 }
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The other roads through setup.exe, one per run, each in a fresh prefix:
-#   close-language     the close button on the Language page: 1602, nothing installed
+#   close-language     the window is found by its class (the title followed by
+#                      "Class") as well as by its title; the close button on the
+#                      Language page: 1602, nothing installed
 #   disagree           Disagree on the License page: 1602, nothing installed
 #   device-present     the device is there when the Device page has faded in:
 #                      the installation starts without an arrival; 0
@@ -12,7 +14,13 @@
 #                      would install unattended: nothing installed, 1603
 #   settings-license   script.ini in German, license not accepted: the License
 #                      page in German at once; Disagree: 1602
-#   settings-present   license accepted, device present: no window ever; 0
+#   settings-present   license accepted, device present: no window ever; 0; the
+#                      panel program runs with "-h", without showing its window
+#   settings-panel     ShowPanel="Yes", HID="3" and a Path: no window; the files
+#                      go below the Path, the HID driver runs three times, the
+#                      panel program shows its window (no "-h"); 0
+#   settings-win32     a 32-bit Windows, license accepted, device present, HID="2":
+#                      no window, the x86 driver batches in their order; 0
 #   settings-absent    license accepted, no device: the Device page until the
 #                      device arrives, then no window; a second arrival while
 #                      the worker runs changes nothing; 0
@@ -24,13 +32,15 @@
 #   browse             the folder dialog is owned by the installer window, which
 #                      ignores Agree while it is open; OK takes the folder it
 #                      opened at (the current one), and the install goes there; 0
-#   gui_flow_test.sh SETUP_EXE TOUCHPLUG_EXE OUT_DIR SCENARIO
+#   gui_flow_test.sh SETUP_EXE TOUCHPLUG_EXE OUT_DIR SCENARIO WINDOW_PROBE_EXE
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/scripts/wine-lib.sh"
 . "$top/tests/app/gui_lib.sh"
 export TOUCHPLUG_EXE=$(realpath "$2")
+export WINDOW_PROBE_EXE=$(realpath "$5")
 scenario=$4
+[ "$scenario" = settings-win32 ] && export TOUCH_WINE_ARCH=win32
 gui_begin "$1" "$3"
 
 expect_exit() {
@@ -57,6 +67,21 @@ end_of() {
 }
 
 # Polls until setup.exe ends; fails if its window shows meanwhile.
+# expect_driver_runs 'name name ...': the sample's driver batches ran in this order
+# (each notes its name in driver-runs.log).
+expect_driver_runs() {
+  local runs
+  runs=$(tr -d '\r' < "$WINEPREFIX/$GUI_PRODUCT/driver-runs.log" 2>/dev/null | tr '\n' ' ')
+  [ "$runs" = "$1 " ] || gui_fail "driver runs: $runs"
+}
+
+# expect_key_value NAME DATA: a value of the product key.
+expect_key_value() {
+  local data
+  data=$(wine_reg_query32 "$GUI_KEY" "$1")
+  [ "$data" = "$2" ] || gui_fail "$1 is '$data', expected '$2'"
+}
+
 expect_no_window_until_exit() {
   local i
   for ((i = 0; i < 900; i++)); do
@@ -65,6 +90,17 @@ expect_no_window_until_exit() {
     sleep 0.1
   done
   gui_fail "$scenario: setup.exe still running"
+}
+
+# install_unattended 'settings': the device present and script.ini accepting the
+# license: setup.exe installs without ever showing its window and ends with 0.
+install_unattended() {
+  gui_import_device
+  gui_settings "$1"
+  gui_start
+  expect_no_window_until_exit
+  expect_exit 0
+  gui_installed || gui_fail "product not installed in $GUI_PRODUCT"
 }
 
 to_license() {
@@ -79,6 +115,8 @@ case $scenario in
   close-language)
     gui_start
     gui_wait_window
+    probe=$(gui_probe "${GUI_TITLE}Class" "$GUI_TITLE")
+    [ "$probe" = visible ] || gui_fail "the window by class and by title: $probe"
     sleep 1
     gui_click close
     expect_exit 1602 10
@@ -161,12 +199,27 @@ case $scenario in
     gui_nothing_installed || gui_fail "something was installed"
     ;;
   settings-present)
-    gui_import_device
-    gui_settings 'Lang="English" EndUserLicense="Agree"'
-    gui_start
-    expect_no_window_until_exit
-    expect_exit 0
-    gui_installed || gui_fail "product not installed"
+    install_unattended 'Lang="English" EndUserLicense="Agree"'
+    # ShowPanel is "No" (written so when missing): the panel starts with "-h" and
+    # keeps its window hidden, even a while later.
+    gui_wait_probe TouchPanelWindow "Touch Panel" hidden || gui_fail "the panel program does not run hidden"
+    sleep 2
+    [ "$(gui_probe TouchPanelWindow "Touch Panel")" = hidden ] || gui_fail "the panel program showed its window"
+    grep -q 'ShowPanel="No"' "$GUI_DIR/script.ini" || gui_fail "ShowPanel not written as No"
+    ;;
+  settings-panel)
+    GUI_PRODUCT='drive_c/Touch Base/Orvanel/Touch Panel'
+    mkdir -p "$WINEPREFIX/drive_c/Touch Base"  # a base folder that exists, as Browse picks one
+    install_unattended 'Lang="English" EndUserLicense="Agree" ShowPanel="Yes" HID="3" Path="C:\Touch Base"'
+    expect_key_value MainAppPath 'C:\Touch Base\Orvanel\Touch Panel\touchpanel.exe'
+    expect_driver_runs "hid_uninstall_x64 hid_install_x64 hid_install_x64 hid_install_x64 serial_uninstall_x64 serial_install_x64"
+    gui_wait_probe TouchPanelWindow "Touch Panel" visible || gui_fail "the panel program does not show its window"
+    ;;
+  settings-win32)
+    install_unattended 'Lang="English" EndUserLicense="Agree" HID="2"'
+    expect_key_value MainServicePath 'C:\Program Files\Orvanel\Touch Panel\touchsvc.exe'
+    expect_driver_runs "hid_uninstall_x86 hid_install_x86 hid_install_x86 serial_uninstall_x86 serial_install_x86"
+    wine_tool sc query touchsvc 2>/dev/null | tr -d '\r' | grep -q RUNNING || gui_fail "the service does not run"
     ;;
   settings-absent)
     gui_settings 'Lang="Italiano" EndUserLicense="Agree"'

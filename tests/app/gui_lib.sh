@@ -20,7 +20,8 @@ gui_begin() {
   GUI_SETUP_EXE=$1
   GUI_OUT=$2
   mkdir -p "$GUI_OUT"
-  wine_env
+  wine_env || gui_fail "no Wine environment"
+  gui_arch_paths
   GUI_PREFIX=$(wine_prefix_new) || gui_fail "no prefix"
   export WINEPREFIX=$GUI_PREFIX
   trap gui_end EXIT
@@ -158,6 +159,25 @@ gui_wait_device_page() {
   gui_fail "the Device page did not show"
 }
 
+# gui_probe CLASS TITLE: "visible", "hidden" or "none" for the top-level window
+# found by class and by title (anything else when the two searches disagree).
+gui_probe() {
+  local probe=${WINDOW_PROBE_EXE:?}
+  (cd "$TOUCH_WINE_ROOT" && wine "$probe" "$1" "$2" 2>/dev/null) | tr -d '\r'
+}
+
+# gui_wait_probe CLASS TITLE STATE [SECONDS]: polls until the window is in STATE.
+gui_wait_probe() {
+  local i got
+  for ((i = 0; i < ${4:-15} * 5; i++)); do
+    got=$(gui_probe "$1" "$2")
+    [ "$got" = "$3" ] && return 0
+    sleep 0.2
+  done
+  gui_log "window $1 \"$2\": $got, expected $3"
+  return 1
+}
+
 # Differs between two screenshots (in pixels, ImageMagick's AE metric).
 gui_diff() { compare -metric AE "$GUI_OUT/$1.png" "$GUI_OUT/$2.png" null: 2>&1 | cut -d' ' -f1; }
 
@@ -169,8 +189,18 @@ gui_plug() {
   gui_log "device arrived"
 }
 
-GUI_PRODUCT='drive_c/Program Files (x86)/Orvanel/Touch Panel'
-GUI_KEY='HKLM\Software\Wow6432Node\OrvanelV5'
+# Where the sample product lands by default and where its key is, as the 32-bit
+# installer sees them: a 64-bit Windows redirects both, a 32-bit one neither.
+gui_arch_paths() {
+  if [ "$(wine_arch)" = win32 ]; then
+    GUI_PRODUCT='drive_c/Program Files/Orvanel/Touch Panel'
+    GUI_KEY='HKLM\Software\OrvanelV5'
+  else
+    GUI_PRODUCT='drive_c/Program Files (x86)/Orvanel/Touch Panel'
+    GUI_KEY='HKLM\Software\Wow6432Node\OrvanelV5'
+  fi
+}
+gui_arch_paths
 
 gui_installed() { [ -f "$WINEPREFIX/$GUI_PRODUCT/touchpanel.exe" ] && wine_reg_query32 "$GUI_KEY" MainAppPath >/dev/null; }
 gui_nothing_installed() {

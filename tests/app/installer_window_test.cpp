@@ -1,16 +1,23 @@
 // The installer window in-process under Wine: placement, the routing of the
-// mouse to the buttons, dragging, progress and device messages, and the choice
-// of frame (a quiet tick presents nothing; a hover change redraws exactly the
-// two buttons involved), and the same at another scale after WM_DPICHANGED.
+// mouse to the buttons, dragging, progress and device messages, the choice of
+// frame (a quiet tick presents nothing; a hover change redraws exactly the two
+// buttons involved), the same at another scale after WM_DPICHANGED, and the
+// language switch with and without settings. The program carries setup.exe's
+// own resources: the skin and the package.
 #include "app/installer_window.h"
 
 #include <dbt.h>
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "core/language_switch.h"
+#include "core/text16.h"
 #include "skin/gdiplus_owners.h"
 
 namespace touch {
@@ -31,6 +38,7 @@ class InstallerWindowTest : public ::testing::Test {
     wc.lpszClassName = kClass;
     RegisterClassExW(&wc);
     SetCursorPos(10, 10);
+    w_.settings = Settings();
     w_.PlaceWindow();
     HWND hwnd = CreateWindowExW(WS_EX_LAYERED, kClass, L"test", WS_POPUP, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
                                 nullptr, nullptr, wc.hInstance, &w_);
@@ -41,6 +49,9 @@ class InstallerWindowTest : public ::testing::Test {
   void TearDown() override {
     if (w_.hwnd) DestroyWindow(w_.hwnd);
   }
+
+  // The settings the program found beside it; none unless a fixture says so.
+  virtual std::unique_ptr<SetupSettings> Settings() { return nullptr; }
 
   LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) { return SendMessageW(w_.hwnd, message, wParam, lParam); }
   // Ticks (without the message loop) until a tick presents nothing.
@@ -361,6 +372,108 @@ TEST_F(InstallerWindowTest, ADragKeepsItsPointOfTheWindowUnderTheCursorAcrossASc
   EXPECT_EQ(w_.position.x, 900 - 300);
   EXPECT_EQ(w_.position.y, 600 - 20);
   Send(WM_LBUTTONUP, 0, At(300, 20));
+}
+
+// What a language switch leaves behind on the window, named for the report.
+using SwitchState = std::vector<std::pair<std::string, std::u16string>>;
+
+std::u16string Num(long long n) { return U(std::to_wstring(n).c_str()); }
+
+SwitchState StateOf(const InstallerWindow& w) {
+  SwitchState state;
+  for (int i = 0; i < kTextCount; ++i) state.push_back({"text " + std::to_string(i), GetText(*w.texts, i)});
+  state.push_back({"browse", w.browseButton->caption().value_or(u"-")});
+  state.push_back({"agree", w.agreeButton->caption().value_or(u"-")});
+  state.push_back({"disagree", w.disagreeButton->caption().value_or(u"-")});
+  state.push_back({"device prompt", w.devicePrompt->text().value_or(u"-")});
+  state.push_back({"status", w.statusLine->text().value_or(u"-")});
+  state.push_back({"path label", w.pathLabel->text().value_or(u"-")});
+  state.push_back({"license title height", Num(w.licenseTitle->measuredHeight())});
+  std::u16string license;
+  for (const ScrollLine& line : w.licenseBox->logic().lines) license += line.text + u"\n";
+  state.push_back({"license", license});
+  state.push_back({"language", Num(w.workerParams.languageId)});
+  state.push_back({"target", w.workerParams.targetFolder});
+  const InstallPlan& plan = *w.plan;
+  state.push_back({"company", plan.companyFolder});
+  state.push_back({"product", plan.productFolder});
+  state.push_back({"root", plan.tree ? plan.tree->rootName : u"(no package)"});
+  std::u16string files;
+  if (plan.tree)
+    for (const auto& f : plan.tree->allFiles) files += f->name + u"|";
+  state.push_back({"files", files});
+  state.push_back({"lists", Num(plan.licenses.size()) + u" " + Num(plan.driverSets.size()) + u" " +
+                                Num(plan.startMenuShortcuts.size())});
+  return state;
+}
+
+std::string Differences(const SwitchState& a, const SwitchState& b) {
+  std::string out;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (a[i] != b[i]) out += a[i].first + ": \"" + ToUtf8(a[i].second) + "\" / \"" + ToUtf8(b[i].second) + "\"\n";
+  return out;
+}
+
+std::u16string ProgramFiles() {
+  wchar_t folder[MAX_PATH] = {};
+  EXPECT_TRUE(SHGetSpecialFolderPathW(nullptr, folder, CSIDL_PROGRAM_FILES, TRUE));
+  return U(folder);
+}
+
+// English, German, English again: the second English switch leaves exactly what
+// the first one did (texts, captions, license, package, target), and German in
+// between really changed them.
+TEST_F(InstallerWindowTest, EnglishGermanEnglishLeavesWhatTheFirstEnglishLeft) {
+  Settle();
+  const POINT english = Centre(*w_.englishButton);
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, At(english.x, english.y));
+  Send(WM_LBUTTONUP, 0, At(english.x, english.y));
+  ASSERT_EQ(w_.fade.page, WizardPage::License);
+  ASSERT_TRUE(w_.plan->tree) << "the test program carries the package";
+  const SwitchState first = StateOf(w_);
+
+  w_.OnLanguage(1031);
+  const SwitchState german = StateOf(w_);
+  ASSERT_EQ(german.size(), first.size());
+  for (const char* name : {"text 0", "agree", "device prompt", "license", "language"}) {
+    auto at = std::find_if(first.begin(), first.end(), [&](const auto& e) { return e.first == name; });
+    ASSERT_NE(at, first.end());
+    EXPECT_NE(german[at - first.begin()].second, at->second) << name << " is the same in German";
+  }
+  EXPECT_EQ(w_.workerParams.targetFolder, ProgramFiles());
+
+  w_.OnLanguage(1033);
+  EXPECT_EQ(Differences(first, StateOf(w_)), "");
+}
+
+// A run with settings: their Path is the base folder, shown in the label with the
+// package's company and product folders, and every later switch starts from it
+// again, whatever Browse chose in between.
+class InstallerWindowSettingsTest : public InstallerWindowTest {
+ protected:
+  std::unique_ptr<SetupSettings> Settings() override {
+    auto settings = std::make_unique<SetupSettings>();
+    settings->languageId = 1031;
+    settings->licenseAccepted = false;
+    settings->path = u"C:\\t2 base";
+    return settings;
+  }
+};
+
+TEST_F(InstallerWindowSettingsTest, TheSettingsPathIsTheTargetOfEverySwitch) {
+  EXPECT_EQ(w_.fade.page, WizardPage::License);
+  EXPECT_EQ(w_.workerParams.languageId, 1031u);
+  ASSERT_TRUE(w_.plan->tree) << "the test program carries the package";
+  ASSERT_FALSE(w_.plan->companyFolder.empty());
+  ASSERT_FALSE(w_.plan->productFolder.empty());
+  const std::u16string label = u"C:\\t2 base\\" + w_.plan->companyFolder + u"\\" + w_.plan->productFolder;
+  EXPECT_EQ(w_.workerParams.targetFolder, u"C:\\t2 base");
+  EXPECT_EQ(w_.pathLabel->text().value_or(u""), label);
+
+  w_.workerParams.targetFolder = u"D:\\browsed";  // as Browse leaves it
+  w_.OnLanguage(1040);
+  EXPECT_EQ(w_.workerParams.targetFolder, u"C:\\t2 base");
+  EXPECT_EQ(w_.pathLabel->text().value_or(u""), label);
 }
 
 }  // namespace

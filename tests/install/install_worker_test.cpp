@@ -10,10 +10,12 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/install_log.h"
@@ -30,6 +32,9 @@ struct Message {
   std::u16string text;
   bool operator==(const Message&) const = default;
 };
+
+// How gtest shows a message in a failed comparison.
+void PrintTo(const Message& m, std::ostream* out) { *out << "{" << m.code << ", \"" << ToUtf8(m.text) << "\"}"; }
 
 std::string Show(const std::vector<Message>& messages) {
   std::string out;
@@ -304,6 +309,10 @@ struct PackageOptions {
   bool drivers = true;
   bool service = true;
   bool slowHidInstall = false;  // the HID install batch takes about two seconds
+  // A first driver entry whose x86 install batch is tagged HID while its x64 one
+  // is not: an HID entry either way.
+  bool mixedHid = false;
+  int extraAutoStarts = 0;  // more autostart programs, auto\aNNNNN.exe
 };
 
 std::string ServiceProgram() {
@@ -335,10 +344,20 @@ std::string MakePackage(const PackageOptions& options = {}) {
   s.DesktopMenuEntry(u"panel.exe", u"Touch.Panel");
   s.SystemFile(u"t2sys.dll");
   s.AutoStart(u"panel.exe");
+  for (int i = 0; i < options.extraAutoStarts; ++i) {
+    const std::u16string name = u"auto\\a" + U(std::to_wstring(10000 + i).c_str()) + u".exe";
+    pkg.AddFile(name, "a");
+    s.AutoStart(name);
+  }
   s.LaunchAfterInstall(u"launch.bat");
   if (options.service) {
     pkg.AddFile(u"touchsvc.exe", ServiceProgram());
     s.Service(u"touchsvc.exe", std::u16string(u"Touch screen service"));
+  }
+  if (options.drivers && options.mixedHid) {
+    pkg.AddFile(u"drivers\\touchhid_in86.bat", Batch());
+    pkg.AddFile(u"drivers\\mix_in64.bat", Batch());
+    s.DriverSet({{kX86Install, u"drivers\\touchhid_in86.bat"}, {kX64Install, u"drivers\\mix_in64.bat"}});
   }
   if (options.drivers) {
     for (const char16_t* name : {u"drivers\\serial_in86.bat", u"drivers\\serial_in64.bat", u"drivers\\serial_un86.bat",
@@ -706,6 +725,41 @@ TEST_F(InstallWorkerTest, ExistingServiceIsStoppedAndReplaced) {
   EXPECT_EQ(value, u"\"" + service + u"\"");
 }
 
+// A script without a product folder: the files, the log and the second
+// Start-menu level go to a folder named after the package root, and the whole
+// installation is found there again by the next one.
+TEST_F(InstallWorkerTest, EmptyProductFolderInstallsBelowTheRootName) {
+  PackageSpec pkg;
+  pkg.root = u"Pkg Root";
+  pkg.AddFile(u"panel.exe", "panel");
+  pkg.AddFile(u"data\\notes.txt", "notes");
+  pkg.script.CompanyFolder(kCompany);
+  pkg.script.StartMenuShortcut(u"panel.exe", u"Panel");
+  Load(BuildPackageBytes(pkg));
+  const std::u16string folder = target_ + u"\\" + kCompany + u"\\Pkg Root";
+  const std::u16string menu = Folder(CSIDL_PROGRAMS) + u"\\" + kCompany + u"\\Pkg Root";
+  TestHost host(plan_);
+  ASSERT_TRUE(host.Install(Params(true)));
+  EXPECT_TRUE(Exists(folder + u"\\panel.exe"));
+  EXPECT_TRUE(Exists(folder + u"\\data\\notes.txt"));
+  EXPECT_TRUE(Exists(folder + u"\\uninstall.log"));
+  EXPECT_TRUE(Exists(menu + u"\\Panel.lnk"));
+  EXPECT_FALSE(Exists(target_ + u"\\" + kCompany + u"\\panel.exe")) << "nothing lands in the company folder";
+
+  // The next installation finds that log and removes what it recorded.
+  host.Clear();
+  PackageSpec next;
+  next.root = u"Pkg Root";
+  next.AddFile(u"panel.exe", "new panel");
+  next.script.CompanyFolder(kCompany);
+  Load(BuildPackageBytes(next));
+  ASSERT_TRUE(host.Install(Params()));
+  ASSERT_FALSE(host.messages().empty());
+  EXPECT_EQ(host.messages().front(), (Message{23, folder})) << Show(host.messages());
+  EXPECT_FALSE(Exists(folder + u"\\data\\notes.txt"));
+  EXPECT_FALSE(Exists(menu + u"\\Panel.lnk"));
+}
+
 // ---- Failures roll back to the machine as it was ----
 
 // A file whose installed path would exceed 259 characters fails like a file that
@@ -781,6 +835,77 @@ TEST_F(InstallWorkerTest, LockedFileRollsBackEverything) {
   EXPECT_TRUE(Lines(kRunsLog).empty());
 }
 
+// After a failure the product key (phase 8) and the two Start-menu folders
+// (phase 13) are still written and recorded, so the rollback removes them, newest
+// first, before the files. They were there already, so their going shows both:
+// the error is reported before the key and the folders are touched, and by the
+// first file's deletion their records have been undone.
+TEST_F(InstallWorkerTest, ProductKeyAndMenuFoldersAreRecordedAfterAFailure) {
+  Load(MakePackage({.drivers = false, .service = false}));
+  const std::u16string key = u"SOFTWARE\\OrvanelV5";
+  {
+    UniqueKey k;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, W(key), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, k.put(), nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(k.get(), L"T2Marker", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"before"), 14),
+              ERROR_SUCCESS);
+  }
+  const std::u16string menuFolder = Folder(CSIDL_PROGRAMS) + u"\\" + kCompany;
+  const std::u16string productMenu = menuFolder + u"\\" + kProduct;
+  ASSERT_TRUE(CreateDirectoryW(W(menuFolder), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(W(productMenu), nullptr));
+  const std::u16string locked = Installed(u"panel.exe");  // files are written before it
+  CreateDirectoryW(W(target_ + u"\\" + kCompany), nullptr);
+  CreateDirectoryW(W(InstallFolder(target_)), nullptr);
+  UniqueFile holder(CreateFileW(W(locked), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder);
+  std::set<std::u16string> before = Snapshot();
+
+  // What the machine shows when the error is reported and when the rollback
+  // reaches the files.
+  struct Seen {
+    bool key = false, written = false, menu = false, product = false;
+  };
+  auto look = [&] {
+    Seen seen;
+    std::u16string value;
+    seen.key = RegString(HKEY_LOCAL_MACHINE, key, L"T2Marker", value);
+    seen.written = RegString(HKEY_LOCAL_MACHINE, key, L"Company", value);
+    seen.menu = Exists(menuFolder);
+    seen.product = Exists(productMenu);
+    return seen;
+  };
+  Seen atError, atFirstDeletion;
+  bool deletionSeen = false;
+  TestHost host(plan_);
+  host.react = [&](const Message& m, InstallPlan&) {
+    if (m.code == 11) atError = look();
+    if (m.code == 1 && !deletionSeen) {
+      deletionSeen = true;
+      atFirstDeletion = look();
+    }
+  };
+  ASSERT_TRUE(host.Install(Params()));
+  holder.reset();
+
+  EXPECT_EQ(OnlyCodes(host.messages(), {11, 14, 18}), (std::vector<Message>{{11, locked}, {14, u""}, {18, u""}}))
+      << Show(host.messages());
+  ASSERT_TRUE(deletionSeen) << Show(host.messages());
+  EXPECT_TRUE(atError.key && !atError.written && atError.menu && atError.product)
+      << "the key and the folders are touched only after the error";
+  EXPECT_FALSE(atFirstDeletion.key) << "the product key's record was not undone before the files";
+  EXPECT_FALSE(atFirstDeletion.menu || atFirstDeletion.product)
+      << "the Start-menu folders' records were not undone before the files";
+
+  // Everything else is as it was; the key and the two folders went with the
+  // rollback because the installation recorded them as its own.
+  std::set<std::u16string> expected;
+  for (const std::u16string& entry : before)
+    if (entry.rfind(u"reg:" + key, 0) != 0 && entry.rfind(menuFolder + u"\\", 0) != 0) expected.insert(entry);
+  EXPECT_EQ(Difference(expected, Snapshot()), "");
+}
+
 // Another service already uses the display name the product's service needs, so
 // the product's service cannot be created.
 void BlockServiceName() {
@@ -849,6 +974,70 @@ TEST_F(InstallWorkerTest, CancelDuringDriversLetsTheBatchFinishAndRollsBack) {
   EXPECT_EQ(Difference(before, Snapshot()), "");
 }
 
+// ---- Cancel after the shell entries ----
+
+// A cancel that comes in the last phase, when the shortcuts, the desktop menu
+// entry, the system file, the uninstall entry and the first autostart values
+// exist: the rollback removes each of them. No message marks that moment, so a
+// watcher thread waits for the first autostart value and cancels then; the
+// package has so many autostart programs that the walk is still under way.
+TEST_F(InstallWorkerTest, CancelAfterTheShellEntriesRemovesEachOfThem) {
+  Load(MakePackage({.drivers = false, .service = false, .extraAutoStarts = 2000}));
+  // Windows has HKCR\DesktopBackground\Shell from the start and the rollback
+  // removes only the entry below it; a fresh Wine prefix lacks the key.
+  {
+    UniqueKey shell;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, L"DesktopBackground\\Shell", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              shell.put(), nullptr),
+              ERROR_SUCCESS);
+  }
+  std::set<std::u16string> before = Snapshot();
+
+  const std::u16string runKey = u"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+  UniqueKey run;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, W(runKey), 0, KEY_NOTIFY | KEY_READ, run.put()), ERROR_SUCCESS);
+  UniqueHandleNull changed(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+  ASSERT_EQ(RegNotifyChangeKeyValue(run.get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET, changed.get(), TRUE), ERROR_SUCCESS);
+
+  const std::u16string menuLink = Folder(CSIDL_PROGRAMS) + u"\\" + kCompany + u"\\" + kProduct + u"\\Touch Panel.lnk";
+  const std::u16string desktopLink = Folder(CSIDL_DESKTOP) + u"\\Touch Panel.lnk";
+  const std::u16string systemFile = Folder(CSIDL_SYSTEM) + u"\\t2sys.dll";
+  const std::u16string uninstallKey =
+      std::u16string(u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + kProduct;
+  std::vector<std::string> missingAtCancel;
+  std::size_t runValuesAtCancel = 0;
+  bool cancelled = false;
+  std::atomic<bool> installEnded{false};
+  std::thread watcher([&] {
+    if (WaitForSingleObject(changed.get(), 240000) != WAIT_OBJECT_0 || installEnded) return;
+    std::u16string value;
+    if (!Exists(menuLink)) missingAtCancel.push_back("Start-menu shortcut");
+    if (!Exists(desktopLink)) missingAtCancel.push_back("desktop shortcut");
+    if (!RegString(HKEY_CLASSES_ROOT, u"DesktopBackground\\Shell\\Touch.Panel", L"Icon", value))
+      missingAtCancel.push_back("desktop menu entry");
+    if (!Exists(systemFile)) missingAtCancel.push_back("system file");
+    if (!RegString(HKEY_LOCAL_MACHINE, uninstallKey, L"DisplayName", value)) missingAtCancel.push_back("uninstall entry");
+    DWORD values = 0;
+    RegQueryInfoKeyW(run.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                     nullptr, nullptr);
+    runValuesAtCancel = values;
+    plan_.runFlag = false;  // the window's cancel
+    cancelled = true;
+  });
+  TestHost host(plan_);
+  const bool ended = host.Install(Params(true));
+  installEnded = true;
+  SetEvent(changed.get());  // lets the watcher go should no value ever have come
+  watcher.join();
+  ASSERT_TRUE(ended);
+  ASSERT_TRUE(cancelled);
+  EXPECT_EQ(missingAtCancel, std::vector<std::string>{}) << "the cancel came before these existed";
+  EXPECT_GE(runValuesAtCancel, 1u);
+  EXPECT_EQ(host.messages(), (std::vector<Message>{{18, u""}})) << Show(host.messages());
+  EXPECT_FALSE(Exists(InstallFolder(target_) + u"\\uninstall.log")) << "the installation was not rolled back";
+  EXPECT_EQ(Difference(before, Snapshot()), "");
+}
+
 // ---- Unattended ----
 
 TEST_F(InstallWorkerTest, UnattendedSuccessSendsOnlyCompletionAndDoesNotPause) {
@@ -899,6 +1088,46 @@ TEST_F(InstallWorkerTest, UnattendedServiceFailureSendsOnlyTheErrorAndCompletion
   EXPECT_EQ(host.messages(), (std::vector<Message>{{13, Installed(u"touchsvc.exe")}, {18, u""}}))
       << Show(host.messages());
   EXPECT_EQ(Difference(before, Snapshot()), "");
+}
+
+// ---- A 32-bit Windows ----
+
+// Registered for a 32-bit prefix only: the x86 slots are used, HID entries first (the one
+// tagged only in its x86 batch among them), each group in script order, each
+// entry's uninstall batch before its install batch; an entry with only an x64
+// batch is passed over. Unattended, as an administrator's script.ini runs it.
+TEST_F(InstallWorkerTest, X86SlotsOnA32BitWindows) {
+  SYSTEM_INFO info{};
+  GetNativeSystemInfo(&info);
+  ASSERT_EQ(info.wProcessorArchitecture, PROCESSOR_ARCHITECTURE_INTEL) << "runs in a 32-bit prefix only";
+  EXPECT_EQ(Folder(CSIDL_PROGRAM_FILES), u"C:\\Program Files");
+  Load(MakePackage({.drivers = true, .service = true, .mixedHid = true}));
+  TestHost host(plan_);
+  WorkerParams params = Params(true);
+  params.hidCount = 2;
+  ASSERT_TRUE(host.Install(params));
+  EXPECT_EQ(host.messages(), (std::vector<Message>{{18, u""}})) << Show(host.messages());
+  const std::vector<std::string> runs = {"touchhid_in86 ", "touchhid_in86 ", "hid_un86 ",    "hid_in86 ",
+                                         "hid_in86 ",      "serial_un86 ",   "serial_in86 ", "only_in86 ",
+                                         "launch -h"};
+  for (int i = 0; i < 50 && Lines(kRunsLog).size() < runs.size(); ++i) Sleep(100);  // the launch is not awaited
+  EXPECT_EQ(Lines(kRunsLog), runs);
+
+  // The log holds one uninstall record per installed entry, in the same order
+  // (empty for the entry without an uninstall batch).
+  InstallLog log;
+  ASSERT_TRUE(ReadInstallLog(log, InstallFolder(target_) + u"\\uninstall.log"));
+  std::vector<std::u16string> uninstalls;
+  for (const LogRecord& r : log.records) {
+    std::u16string text;
+    if (r.type == LogDriverUninstall && LogPayloadText(r, text)) uninstalls.push_back(text);
+  }
+  EXPECT_EQ(uninstalls, (std::vector<std::u16string>{u"", Installed(u"drivers\\hid_un86.bat"),
+                                                     Installed(u"drivers\\serial_un86.bat"), u""}));
+  std::u16string value;
+  EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OrvanelV5", L"MainServicePath", value) &&
+              value == Installed(u"touchsvc.exe"));
+  EXPECT_EQ(ServiceState(L"touchsvc"), static_cast<DWORD>(SERVICE_RUNNING));
 }
 
 }  // namespace
