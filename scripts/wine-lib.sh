@@ -2,8 +2,9 @@
 #
 # A template prefix is prepared once per machine state (HOME kept out, winemenubuilder
 # off, user-folder links replaced by real folders, fonts and font replacements,
-# Managed=N) and every test program gets a fresh copy of it. Nothing here touches
-# the real ~/.wine or $HOME.
+# Managed=N) and every test program gets a fresh copy of it; a 32-bit Windows
+# (TOUCH_WINE_ARCH=win32) has a template of its own. Nothing here touches the real
+# ~/.wine or $HOME.
 
 _touch_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 TOUCH_WINE_ROOT=${TOUCH_WINE_ROOT:-$_touch_top/build/wine}
