@@ -2,7 +2,8 @@
 // background drawn from the artwork set that fits, and the move to a monitor of
 // another scale (WM_DPICHANGED), after which the window is rebuilt at the new
 // size and drawn again in full. The widgets keep their layout rectangles; their
-// pictures follow the new scale on their next draw.
+// pictures follow the new scale on their next draw, and the measured texts are
+// measured again.
 #include "app/installer_window.h"
 
 namespace touch {
@@ -27,6 +28,10 @@ void InstallerWindow::OnDpiChanged(WPARAM dpi, LPARAM suggested) {
     scale = next;
     size = SIZE{scale.ToScreen(kWindowWidth), scale.ToScreen(kWindowHeight)};
     if (surfaces.frame.dc()) CreateSurfaces();
+    // Text hinted at the new pixel size may wrap elsewhere.
+    if (licenseTitle) licenseTitle->Remeasure();
+    if (pathTitle) pathTitle->Remeasure();
+    if (licenseBox) licenseBox->Remeasure();
   }
   // The system's rectangle is the window's rectangle scaled by the same ratio;
   // its corner places the window, and the size stays the one computed here so

@@ -36,6 +36,10 @@ void ScrollLogic::SetText(std::u16string_view text,
                           const std::function<std::int32_t(std::u16string_view)>& measure) {
   ClearLines();
   for (auto& piece : SplitLines(text)) lines.push_back(ScrollLine{0, std::move(piece)});
+  Remeasure(measure);
+}
+
+void ScrollLogic::Remeasure(const std::function<std::int32_t(std::u16string_view)>& measure) {
   // The text comes from the package: a sum that no longer fits is held at the
   // largest height instead of overflowing.
   std::int64_t total = kScrollGap;

@@ -44,6 +44,8 @@ struct ScrollLogic {
   // pixels at the box width). Keeps the offset. An empty text leaves no lines and
   // content height 0.
   void SetText(std::u16string_view text, const std::function<std::int32_t(std::u16string_view)>& measure);
+  // Measures the lines again (the display scale changed); keeps the offset.
+  void Remeasure(const std::function<std::int32_t(std::u16string_view)>& measure);
   void ClearLines();
   // One timer tick: moves up one pixel every second tick while autoscroll is set.
   void Step();

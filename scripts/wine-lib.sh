@@ -139,6 +139,16 @@ REG
   rm -f "$reg"
 }
 
+# wine_set_dpi DPI: the screen's DPI for the programs of the prefix (96 is 100 %,
+# 144 is 150 %, 192 is 200 %). Wine 8 honours LogPixels under
+# HKCU\Control Panel\Desktop, and also one under
+# HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts: either
+# alone sets it, and a program started afterwards sees it at once, with no
+# restart of the prefix. Wine gives every monitor this one DPI.
+wine_set_dpi() {
+  wine_tool reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+}
+
 # wine_reg_query32 KEY VALUE: prints the data of a value as a 32-bit program sees it.
 # Exit status 1 when the value is missing.
 wine_reg_query32() {
@@ -157,13 +167,14 @@ wine_user_folder() {
 }
 
 # Starts Xvfb on a free display, exports DISPLAY, and records its pid in TOUCH_XVFB_PID.
+# The screen is 1280 x 800 unless TOUCH_XVFB_SCREEN gives another WIDTHxHEIGHT.
 xvfb_start() {
   local n=${1:-}
   if [ -z "$n" ]; then
     n=$((90 + RANDOM % 400))
     while [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
   fi
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$n" -screen 0 "${TOUCH_XVFB_SCREEN:-1280x800}x24" -nolisten tcp >/dev/null 2>&1 &
   TOUCH_XVFB_PID=$!
   export DISPLAY=":$n"
   local i

@@ -80,9 +80,9 @@ UniqueGraphics DrawSurface::MakeGraphics() const {
   return graphics;
 }
 
-ArtworkSet ArtworkFor(const SkinSurfaces* surfaces) {
-  return surfaces ? ArtworkSetFor(surfaces->frame.scale()) : ArtworkSet::Percent100;
-}
+DisplayScale ScaleOf(const SkinSurfaces* surfaces) { return surfaces ? surfaces->frame.scale() : DisplayScale(); }
+
+ArtworkSet ArtworkFor(const SkinSurfaces* surfaces) { return ArtworkSetFor(ScaleOf(surfaces)); }
 
 namespace {
 

@@ -68,8 +68,9 @@ struct SkinSurfaces {
   DrawSurface frame;       // composed and presented
 };
 
-// The artwork set that images drawn on these surfaces are loaded from (the 100 %
-// set without surfaces).
+// The scale that widgets drawing on these surfaces draw at (96 DPI without
+// surfaces), and the artwork set their images are loaded from.
+DisplayScale ScaleOf(const SkinSurfaces* surfaces);
 ArtworkSet ArtworkFor(const SkinSurfaces* surfaces);
 
 // Copies r (layout units) from the background surface onto the frame surface:

@@ -1,19 +1,35 @@
 // The license box: measured lines drawn through vertical fade gradients.
 #include "skin/scroll_text.h"
 
+#include <functional>
+
 #include "skin/skin_font.h"
 
 namespace touch {
 
 namespace G = Gdiplus::DllExports;
 
-void ScrollText::SetText(std::u16string_view text) {
-  TextMeasurer measurer(fontSize, logic_.width);
-  logic_.SetText(text, [&measurer](std::u16string_view line) {
+namespace {
+
+// The height of one line of the box, wrapped at its width.
+std::function<std::int32_t(std::u16string_view)> LineHeights(TextMeasurer& measurer) {
+  return [&measurer](std::u16string_view line) {
     std::int32_t h = 0;
     measurer.Measure(line, nullptr, &h);
     return h;
-  });
+  };
+}
+
+}  // namespace
+
+void ScrollText::SetText(std::u16string_view text) {
+  TextMeasurer measurer(fontSize, logic_.width, ScaleOf(surfaces_));
+  logic_.SetText(text, LineHeights(measurer));
+}
+
+void ScrollText::Remeasure() {
+  TextMeasurer measurer(fontSize, logic_.width, ScaleOf(surfaces_));
+  logic_.Remeasure(LineHeights(measurer));
 }
 
 namespace {

@@ -17,6 +17,8 @@ class ScrollText {
 
   // Cuts text into lines and measures them at the box width; keeps the offset.
   void SetText(std::u16string_view text);
+  // Measures the lines again at the surfaces' scale (it changed); keeps the offset.
+  void Remeasure();
   void ScrollStep() { logic_.Step(); }
   void SetAutoscroll(bool on) { logic_.autoscroll = on; }
   bool autoscroll() const { return logic_.autoscroll; }

@@ -66,13 +66,16 @@ UniqueFont MakeSkinFont(float size, int style) {
   return font;
 }
 
-TextMeasurer::TextMeasurer(float size, std::int32_t width) : font_(MakeSkinFont(size, 0)), width_(width) {
+TextMeasurer::TextMeasurer(float size, std::int32_t width, DisplayScale scale)
+    : font_(MakeSkinFont(size, 0)), width_(width) {
   if (G::GdipCreateStringFormat(0, LANG_NEUTRAL, format_.put()) == Gdiplus::Ok) {
     G::GdipSetStringFormatFlags(format_.get(),
                                 Gdiplus::StringFormatFlagsLineLimit | Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
   }
   screen_ = ::GetDC(nullptr);
   if (screen_) G::GdipCreateFromHDC(screen_, graphics_.put());
+  if (graphics_ && !scale.IsLayoutScale())
+    G::GdipScaleWorldTransform(graphics_.get(), scale.factor(), scale.factor(), Gdiplus::MatrixOrderPrepend);
   G::GdipCreateRegion(region_.put());
 }
 
@@ -101,8 +104,8 @@ void TextMeasurer::Measure(std::u16string_view text, std::int32_t* outWidth, std
 }
 
 void MeasureText(std::u16string_view text, float size, std::int32_t width, std::int32_t* outWidth,
-                 std::int32_t* outHeight) {
-  TextMeasurer measurer(size, width);
+                 std::int32_t* outHeight, DisplayScale scale) {
+  TextMeasurer measurer(size, width, scale);
   measurer.Measure(text, outWidth, outHeight);
 }
 

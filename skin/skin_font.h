@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/display_scale.h"
 #include "skin/gdiplus_owners.h"
 
 namespace touch {
@@ -15,9 +16,12 @@ UniqueFont MakeSkinFont(float size, int style);
 
 // Measures texts in the regular skin font at one layout width with one font, format
 // and screen graphics object (the license box measures all its lines with one).
+// Text is measured at the display scale it is drawn at, and the results are in
+// layout units: glyphs hinted at another pixel size are a little wider or
+// narrower, so a line may wrap elsewhere at 150 % than at 100 %.
 class TextMeasurer {
  public:
-  TextMeasurer(float size, std::int32_t width);
+  TextMeasurer(float size, std::int32_t width, DisplayScale scale = DisplayScale());
   ~TextMeasurer();
   TextMeasurer(const TextMeasurer&) = delete;
   TextMeasurer& operator=(const TextMeasurer&) = delete;
@@ -33,10 +37,10 @@ class TextMeasurer {
   std::int32_t width_;
 };
 
-// Measures text in the regular skin font wrapped at width (layout height 32767).
-// Either output may be null; a failure gives 0 x 0.
+// Measures text in the regular skin font wrapped at width (layout height 32767),
+// as drawn at scale. Either output may be null; a failure gives 0 x 0.
 void MeasureText(std::u16string_view text, float size, std::int32_t width, std::int32_t* outWidth,
-                 std::int32_t* outHeight);
+                 std::int32_t* outHeight, DisplayScale scale = DisplayScale());
 
 // A string format with the given flags and alignments (0 near, 1 centre, 2 far).
 UniqueStringFormat MakeStringFormat(int flags, int horizontal, int vertical);

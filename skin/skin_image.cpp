@@ -117,28 +117,45 @@ struct Transform {
   // How much a layout length grows on the screen (a rotation leaves it alone).
   float Scale() const { return std::sqrt(m[0] * m[0] + m[1] * m[1]); }
   bool AxisAligned() const { return m[1] == 0.0f && m[2] == 0.0f && m[0] > 0.0f && m[3] > 0.0f; }
+  // A layout point's nearest whole screen pixel.
+  INT ScreenX(std::int32_t x) const { return static_cast<INT>(std::lround(static_cast<double>(m[0]) * x + m[4])); }
+  INT ScreenY(std::int32_t y) const { return static_cast<INT>(std::lround(static_cast<double>(m[3]) * y + m[5])); }
 };
 
-Transform ReadTransform(Gdiplus::GpGraphics* graphics) {
-  Transform t;
-  Gdiplus::GpMatrix* matrix = nullptr;
-  if (G::GdipCreateMatrix(&matrix) != Gdiplus::Ok) return t;
-  if (G::GdipGetWorldTransform(graphics, matrix) == Gdiplus::Ok) G::GdipGetMatrixElements(matrix, t.m);
-  G::GdipDeleteMatrix(matrix);
-  return t;
-}
+class WorldTransform {
+ public:
+  explicit WorldTransform(Gdiplus::GpGraphics* graphics) : graphics_(graphics) {
+    if (G::GdipCreateMatrix(&matrix_) != Gdiplus::Ok) matrix_ = nullptr;
+    if (matrix_ && G::GdipGetWorldTransform(graphics_, matrix_) == Gdiplus::Ok) G::GdipGetMatrixElements(matrix_, t.m);
+  }
+  ~WorldTransform() {
+    if (reset_ && matrix_) G::GdipSetWorldTransform(graphics_, matrix_);
+    if (matrix_) G::GdipDeleteMatrix(matrix_);
+  }
+  WorldTransform(const WorldTransform&) = delete;
+  WorldTransform& operator=(const WorldTransform&) = delete;
+  // Draws in screen pixels until destroyed, which puts the transform back.
+  bool ResetForScreenPixels() {
+    if (!matrix_) return false;
+    reset_ = G::GdipResetWorldTransform(graphics_) == Gdiplus::Ok;
+    return reset_;
+  }
 
-// A layout coordinate moved to the nearest whole pixel of the screen.
-float OnPixel(float layout, float scale, float offset) {
-  return (std::round(layout * scale + offset) - offset) / scale;
-}
+  Transform t;
+
+ private:
+  Gdiplus::GpGraphics* graphics_;
+  Gdiplus::GpMatrix* matrix_ = nullptr;
+  bool reset_ = false;
+};
 
 }  // namespace
 
 void DrawImageFaded(Gdiplus::GpGraphics* graphics, SkinImage* image, Gdiplus::GpImageAttributes* attributes,
                     const SkinRect& dst, std::int32_t srcX, std::int32_t srcY) {
   if (!graphics || !image || !image->get()) return;
-  const Transform t = ReadTransform(graphics);
+  WorldTransform world(graphics);
+  const Transform& t = world.t;
   image->Want(ArtworkSetFor(t.Scale()));
 
   // The source rectangle in the pixels of the picture's set.
@@ -149,19 +166,33 @@ void DrawImageFaded(Gdiplus::GpGraphics* graphics, SkinImage* image, Gdiplus::Gp
   const std::int32_t layoutHeight = LayoutLength(pixelHeight, image->set());
   const float fx = layoutWidth > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(layoutWidth) : 1.0f;
   const float fy = layoutHeight > 0 ? static_cast<float>(pixelHeight) / static_cast<float>(layoutHeight) : 1.0f;
+  const float sx = static_cast<float>(srcX) * fx, sy = static_cast<float>(srcY) * fy;
+  const float sw = static_cast<float>(dst.width) * fx, sh = static_cast<float>(dst.height) * fy;
 
-  float x0 = static_cast<float>(dst.x), y0 = static_cast<float>(dst.y);
-  float x1 = static_cast<float>(dst.x + dst.width), y1 = static_cast<float>(dst.y + dst.height);
-  if (t.AxisAligned()) {
-    x0 = OnPixel(x0, t.m[0], t.m[4]);
-    x1 = OnPixel(x1, t.m[0], t.m[4]);
-    y0 = OnPixel(y0, t.m[3], t.m[5]);
-    y1 = OnPixel(y1, t.m[3], t.m[5]);
+  if (t.AxisAligned() && world.ResetForScreenPixels()) {
+    // Only scaled and moved: drawn on whole screen pixels. A picture whose set
+    // has the scale lands one for one (its own size, which rounds on its own: 209
+    // at 150 % is 314 pixels even where the rectangle's rounded edges are 313
+    // apart); any other is stretched between the rounded edges.
+    const INT x0 = t.ScreenX(dst.x), y0 = t.ScreenY(dst.y);
+    INT w = t.ScreenX(dst.x + dst.width) - x0, h = t.ScreenY(dst.y + dst.height) - y0;
+    float srcW = sw, srcH = sh;
+    const float setScale = ArtworkSetScale(image->set());
+    if (std::fabs(t.m[0] - setScale) < 1e-3f && std::fabs(t.m[3] - setScale) < 1e-3f) {
+      w = static_cast<INT>(std::lround(sw));
+      h = static_cast<INT>(std::lround(sh));
+      srcW = static_cast<float>(w);
+      srcH = static_cast<float>(h);
+    }
+    image->set_status(G::GdipDrawImageRectRect(graphics, image->get(), static_cast<float>(x0), static_cast<float>(y0),
+                                               static_cast<float>(w), static_cast<float>(h), sx, sy, srcW, srcH,
+                                               Gdiplus::UnitPixel, attributes, nullptr, nullptr));
+    return;
   }
-  image->set_status(G::GdipDrawImageRectRect(graphics, image->get(), x0, y0, x1 - x0, y1 - y0,
-                                             static_cast<float>(srcX) * fx, static_cast<float>(srcY) * fy,
-                                             static_cast<float>(dst.width) * fx, static_cast<float>(dst.height) * fy,
-                                             Gdiplus::UnitPixel, attributes, nullptr, nullptr));
+  image->set_status(G::GdipDrawImageRectRect(graphics, image->get(), static_cast<float>(dst.x),
+                                             static_cast<float>(dst.y), static_cast<float>(dst.width),
+                                             static_cast<float>(dst.height), sx, sy, sw, sh, Gdiplus::UnitPixel,
+                                             attributes, nullptr, nullptr));
 }
 
 }  // namespace touch

@@ -10,7 +10,7 @@ namespace G = Gdiplus::DllExports;
 
 void WrappedText::Measure() {
   MeasureText(text_ ? std::u16string_view(*text_) : std::u16string_view(), fontSize_, width_, &measuredWidth_,
-              &measuredHeight_);
+              &measuredHeight_, ScaleOf(surfaces_));
   height_ = measuredHeight_;
 }
 
@@ -30,6 +30,11 @@ bool WrappedText::Setup(std::u16string_view text, std::int32_t y) {
 void WrappedText::SetFontSize(float size) {
   if (size == fontSize_) return;
   fontSize_ = size;
+  Measure();
+  dirty_ = true;
+}
+
+void WrappedText::Remeasure() {
   Measure();
   dirty_ = true;
 }

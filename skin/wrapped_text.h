@@ -21,6 +21,8 @@ class WrappedText {
   // A different size re-measures and sets dirty; the same size changes nothing.
   void SetFontSize(float size);
   void SetText(std::u16string_view text);
+  // Measures the text again at the surfaces' scale (it changed); dirty.
+  void Remeasure();
 
   void Draw(std::uint8_t alpha, bool force);
 

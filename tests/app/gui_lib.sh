@@ -5,8 +5,15 @@
 
 GUI_TITLE="Multitouch Driver Installation"
 GUI_SETUP_EXIT=
+# The screen's DPI (wine_set_dpi): the window and every place in it are
+# GUI_DPI / 96 times the layout's, which the coordinates below are written in.
+GUI_DPI=96
 
-# Client coordinates of the buttons (the centre of each picture).
+# A layout length or coordinate in screen pixels, halves rounded up as the
+# window rounds them.
+gui_px() { echo $((($1 * GUI_DPI + 48) / 96)); }
+
+# Layout coordinates of the buttons (the centre of each picture).
 declare -A GUI_BUTTON=(
   [close]="686 13" [chinese]="180 292" [english]="236 293" [italian]="295 293"
   [german]="355 293" [korean]="415 293" [browse]="410 362" [agree]="490 362" [disagree]="570 362"
@@ -100,11 +107,11 @@ gui_wait_window() {
   gui_fail "no window after ${limit}s"
 }
 
-# The window's screen position now (a drag or the first frame moves it).
+# The window's screen position and size now (a drag or the first frame moves it).
 gui_locate() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$GUI_WID" 2>/dev/null)"
-  GUI_X=${X:-0} GUI_Y=${Y:-0}
+  GUI_X=${X:-0} GUI_Y=${Y:-0} GUI_W=${WIDTH:-0} GUI_H=${HEIGHT:-0}
 }
 
 # gui_find_window TITLE LIMIT: waits at most LIMIT seconds for a visible window
@@ -123,18 +130,20 @@ gui_window_visible() { [ -n "$(xdotool search --onlyvisible --name "^${GUI_TITLE
 # gui_click NAME: a click on the named button.
 gui_click() {
   local xy=(${GUI_BUTTON[$1]})
+  local x y
+  x=$(gui_px "${xy[0]}") y=$(gui_px "${xy[1]}")
   gui_locate
-  gui_log "click $1 at $((GUI_X + xy[0])),$((GUI_Y + xy[1]))"
-  xdotool mousemove --sync $((GUI_X + xy[0])) $((GUI_Y + xy[1])) click 1
+  gui_log "click $1 at $((GUI_X + x)),$((GUI_Y + y))"
+  xdotool mousemove --sync $((GUI_X + x)) $((GUI_Y + y)) click 1
 }
 
 # Moves the pointer off every button (hover changes the pictures).
-gui_park_mouse() { gui_locate; xdotool mousemove --sync $((GUI_X + 20)) $((GUI_Y + 390)); }
+gui_park_mouse() { gui_locate; xdotool mousemove --sync $((GUI_X + $(gui_px 20))) $((GUI_Y + $(gui_px 390))); }
 
 # gui_shot NAME: the window's picture as NAME.png in the output folder.
 gui_shot() {
   gui_locate
-  import -window root -crop "706x402+${GUI_X}+${GUI_Y}" +repage "$GUI_OUT/$1.png" 2>/dev/null ||
+  import -window root -crop "$(gui_px 706)x$(gui_px 402)+${GUI_X}+${GUI_Y}" +repage "$GUI_OUT/$1.png" 2>/dev/null ||
     gui_fail "screenshot $1"
 }
 
@@ -143,7 +152,8 @@ gui_shot() {
 gui_on_device_page() {
   gui_locate
   local mean
-  mean=$(import -window root -crop "421x1+$((GUI_X + 140))+$((GUI_Y + 330))" +repage -format '%[fx:int(100*mean)]' info: 2>/dev/null)
+  mean=$(import -window root -crop "$(gui_px 421)x1+$((GUI_X + $(gui_px 140)))+$((GUI_Y + $(gui_px 330)))" +repage \
+    -format '%[fx:int(100*mean)]' info: 2>/dev/null)
   [ "${mean:-0}" -gt 30 ]
 }
 

@@ -72,3 +72,60 @@ TEST(ScrollText, EmptyBoxDrawsNothingButClearsDirty) {
 
 }  // namespace
 }  // namespace touch
+
+namespace touch {
+namespace {
+
+using namespace test;
+
+// The first line of the Italian license: it fills the box's width at 100 %, and
+// its glyphs hinted at 18 or 24 pixels are wider than 1.5 or 2 times those at
+// 12, so it wraps onto a second line at 150 % and 200 %.
+constexpr char16_t kFillsTheWidth[] = u"CONTRATTO DI LICENZA CON L'UTENTE FINALE PER IL SOFTWARE ORVANEL MULTITOUCH V5";
+
+TEST(ScrollText, LinesAreMeasuredAtTheScaleTheyAreDrawnAt) {
+  struct Case {
+    std::uint32_t dpi;
+    std::int32_t height;  // layout units
+  };
+  const Case cases[] = {{96, 14}, {144, 28}, {192, 28}};
+  for (const Case& c : cases) {
+    TestSurfaces t{DisplayScale(c.dpi)};
+    ScrollText box(&t.s);
+    box.SetText(kFillsTheWidth);
+    ASSERT_EQ(box.logic().lines.size(), 1u);
+    EXPECT_EQ(box.logic().lines[0].height, c.height) << c.dpi;
+    EXPECT_EQ(box.logic().contentHeight, 30 + c.height) << c.dpi;
+    // What is drawn at that scale takes the rows the measure gave it: the line
+    // starts 60 below the box's top (clear of its fade-in) and its text ends
+    // within its measured height, before the 30-pixel gap to its repeat.
+    box.logic().offset = -60;
+    box.Draw(255, true);
+    const SkinRect r = box.rect();
+    const SkinRect band = t.s.frame.scale().Cover(SkinRect{r.x, r.y + 60, r.width, c.height + 29});
+    const PixelStats drawn = Scan(t.s.frame, band);
+    ASSERT_GT(drawn.count, 0) << c.dpi;
+    const double rows = (drawn.bottom - band.y + 1) / (14.0 * t.s.frame.scale().factor());
+    EXPECT_GT(rows, c.height / 14 - 0.5) << c.dpi;
+    EXPECT_LE(rows, c.height / 14) << c.dpi;
+  }
+}
+
+TEST(ScrollText, RemeasuredAfterTheScaleChangesKeepingTheOffset) {
+  TestSurfaces at96;
+  ScrollText box(&at96.s);
+  box.SetText(kFillsTheWidth);
+  box.logic().offset = 7;
+  ASSERT_EQ(box.logic().lines[0].height, 14);
+  // The surfaces are made again at 200 %, as the window does on WM_DPICHANGED.
+  at96.s.frame.Create(nullptr, kWindowWidth, kWindowHeight, DisplayScale(192));
+  at96.s.background.Create(nullptr, kWindowWidth, kWindowHeight, DisplayScale(192));
+  box.Remeasure();
+  EXPECT_EQ(box.logic().lines[0].height, 28);
+  EXPECT_EQ(box.logic().contentHeight, 58);
+  EXPECT_EQ(box.logic().offset, 7);
+  EXPECT_TRUE(box.dirty());
+}
+
+}  // namespace
+}  // namespace touch
