@@ -5,6 +5,7 @@
 
 #include "app/device_arrival.h"
 #include "app/monitor_dpi.h"
+#include "app/self_closing_box.h"
 #include "core/device_path.h"
 #include "core/progress_reaction.h"
 #include "install/install_worker.h"
@@ -151,8 +152,13 @@ void InstallerWindow::OnProgress(const COPYDATASTRUCT* data) {
       if (statusLine) statusLine->SetText(r.text);
       break;
     case ProgressReaction::Kind::ErrorBox:
-      // Modal; the worker waits inside SendMessageW until the box is closed.
-      MessageBoxW(hwnd, W(r.text), W(GetText(*texts, r.captionIndex)), MB_OK);
+      // Modal; the worker waits inside SendMessageW until the box is closed. An
+      // unattended run may have nobody to close it, so there it closes itself.
+      if (workerParams.unattended) {
+        MessageBoxClosingAfter(hwnd, W(r.text), W(GetText(*texts, r.captionIndex)), kUnattendedBoxLimitMs);
+      } else {
+        MessageBoxW(hwnd, W(r.text), W(GetText(*texts, r.captionIndex)), MB_OK);
+      }
       break;
     case ProgressReaction::Kind::Complete: OnCompletion(); break;
   }

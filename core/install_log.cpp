@@ -60,6 +60,7 @@ void AppendLogRecord(InstallLog& log, std::uint8_t type, const void* payload, st
   }
   log.records.push_back(std::move(record));
   if (!log.cursor) log.cursor = log.records.size() - 1;
+  if (log.journal) log.journal->Appended(log.records.back());
 }
 
 void AppendLogText(InstallLog& log, std::uint8_t type, std::u16string_view text) {
@@ -128,36 +129,72 @@ bool LogPayloadRegistryKey(const LogRecord& record, std::uint32_t& root, std::u1
   return true;
 }
 
-bool ParseInstallLog(const std::uint8_t* data, std::size_t size, InstallLog& log) {
+bool ParseInstallLog(const std::uint8_t* data, std::size_t size, InstallLog& log, std::size_t* tornBytes) {
   InstallLog parsed;
   ByteReader r(data, size);
   bool ok = size > 0 && r.str16(parsed.baseFolder, kMaxPathChars) &&
             r.str16(parsed.companyFolder, kMaxPathChars) && r.str16(parsed.productFolder, kMaxPathChars);
+  std::size_t torn = 0;
   while (ok && !r.at_end()) {
+    const std::size_t start = r.pos();
     std::uint8_t type;
     std::uint32_t length;
     const std::uint8_t* payload;
-    ok = r.u8(type) && r.u32(length) && r.bytes(length, payload);
-    if (ok) AppendLogRecord(parsed, type, payload, length);
+    if (!r.u8(type) || !r.u32(length) || !r.bytes(length, payload)) {
+      // Only the last record can run past the end of the file: it was being
+      // written when the writer ended.
+      torn = size - start;
+      break;
+    }
+    AppendLogRecord(parsed, type, payload, length);
   }
   if (!ok) parsed = InstallLog{};
   log = std::move(parsed);
+  if (tornBytes) *tornBytes = ok ? torn : 0;
   return ok;
+}
+
+namespace {
+
+void PutHeader(ByteWriter& w, const InstallLog& log) {
+  w.str16(log.baseFolder);
+  w.str16(log.companyFolder);
+  w.str16(log.productFolder);
+}
+
+void PutRecord(ByteWriter& w, const LogRecord& record) {
+  w.u8(record.type);
+  w.u32(static_cast<std::uint32_t>(record.payload.size()));
+  w.raw(record.payload.data(), record.payload.size());
+}
+
+std::size_t HeaderBytes(const InstallLog& log) {
+  return 2 * (log.baseFolder.size() + log.companyFolder.size() + log.productFolder.size()) + 6;
+}
+
+}  // namespace
+
+std::string SerializeLogHeader(const InstallLog& log) {
+  ByteWriter w;
+  w.buffer().reserve(HeaderBytes(log));
+  PutHeader(w, log);
+  return std::move(w.buffer());
+}
+
+std::string SerializeLogRecord(const LogRecord& record) {
+  ByteWriter w;
+  w.buffer().reserve(kRecordHeaderBytes + record.payload.size());
+  PutRecord(w, record);
+  return std::move(w.buffer());
 }
 
 std::string SerializeInstallLog(const InstallLog& log) {
   ByteWriter w;
-  std::size_t size = 2 * (log.baseFolder.size() + log.companyFolder.size() + log.productFolder.size()) + 6;
+  std::size_t size = HeaderBytes(log);
   for (const auto& record : log.records) size += kRecordHeaderBytes + record.payload.size();
   w.buffer().reserve(size);
-  w.str16(log.baseFolder);
-  w.str16(log.companyFolder);
-  w.str16(log.productFolder);
-  for (const auto& record : log.records) {
-    w.u8(record.type);
-    w.u32(static_cast<std::uint32_t>(record.payload.size()));
-    w.raw(record.payload.data(), record.payload.size());
-  }
+  PutHeader(w, log);
+  for (const auto& record : log.records) PutRecord(w, record);
   return std::move(w.buffer());
 }
 

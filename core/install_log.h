@@ -12,10 +12,12 @@
 //     u8    type (LogType)
 //     u32   payload length in bytes
 //     ...   payload
-// A file is accepted only when it is not empty, each header string has its
-// terminator within 259 characters, and every record header and payload lies inside
-// the file. A record whose payload does not fit its type is kept; undoing it does
-// nothing, as for a type the rule table does not list.
+// A file is accepted only when it is not empty and each header string has its
+// terminator within 259 characters. The installer writes the file as it goes, so a
+// process killed during a write leaves the last record torn (shorter than its
+// 5-byte header or than its length says): that record is dropped and every complete
+// record before it is kept. A record whose payload does not fit its type is kept;
+// undoing it does nothing, as for a type the rule table does not list.
 #pragma once
 
 #include <cstddef>
@@ -47,15 +49,27 @@ struct LogRecord {
   std::vector<std::uint8_t> payload;
 };
 
+// Where a log's records go on disk as they are appended (the installer's journal,
+// install/install_journal.h). It sees each record once it is in the log.
+class LogJournal {
+ public:
+  virtual void Appended(const LogRecord& record) = 0;
+
+ protected:
+  ~LogJournal() = default;
+};
+
 // Records in file order. The cursor is the record a backward walk is at; it is
 // empty while the log has no records, and appending to a log without a cursor puts
-// it on the new record.
+// it on the new record. A journal, when one is attached, receives every record
+// appended from then on; the log does not own it.
 struct InstallLog {
   std::u16string baseFolder;
   std::u16string companyFolder;
   std::u16string productFolder;
   std::vector<LogRecord> records;
   std::optional<std::size_t> cursor;
+  LogJournal* journal = nullptr;
 };
 
 // ---- The rule table: each record type's name, payload form and undo actions ----
@@ -129,11 +143,18 @@ bool LogPayloadRegistryKey(const LogRecord& record, std::uint32_t& root, std::u1
 
 // ---- Bytes and files ----
 
-// Replaces the log's contents with the parsed bytes. On false (see the acceptance
-// rule above) the log is left with empty headers and no records.
-bool ParseInstallLog(const std::uint8_t* data, std::size_t size, InstallLog& log);
-// The file image of the log: headers, then every record from first to last.
+// Replaces the log's contents with the parsed bytes, a torn last record left out.
+// On false (see the acceptance rule above) the log is left with empty headers and
+// no records. tornBytes, when given, receives the length of the torn tail (0 when
+// the file ends with a complete record).
+bool ParseInstallLog(const std::uint8_t* data, std::size_t size, InstallLog& log,
+                     std::size_t* tornBytes = nullptr);
+// The file image of the log: headers, then every record from first to last. It is
+// the header image followed by each record's image, which is how the journal
+// writes it piece by piece.
 std::string SerializeInstallLog(const InstallLog& log);
+std::string SerializeLogHeader(const InstallLog& log);
+std::string SerializeLogRecord(const LogRecord& record);
 
 // Reads the file at path into the log; false when it cannot be opened or read in
 // full, or is not an acceptable log.

@@ -24,14 +24,17 @@ std::u16string CutLastComponent(std::u16string_view path) {
   return std::u16string(path);
 }
 
-bool IsProgramFile(std::u16string_view path) {
-  static constexpr std::u16string_view kExt = u".exe";
-  if (path.size() < kExt.size()) return false;
-  const auto tail = path.substr(path.size() - kExt.size());
-  for (std::size_t i = 0; i < kExt.size(); ++i) {
-    if (AsciiLower(tail[i]) != AsciiLower(kExt[i])) return false;
+bool SamePath(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   }
   return true;
+}
+
+bool IsProgramFile(std::u16string_view path) {
+  static constexpr std::u16string_view kExt = u".exe";
+  return path.size() >= kExt.size() && SamePath(path.substr(path.size() - kExt.size()), kExt);
 }
 
 std::u16string QuotedCommand(std::u16string_view program, const std::u16string* arguments) {

@@ -23,6 +23,10 @@ std::u16string CutLastComponent(std::u16string_view path);
 // True when the path ends in ".exe", ASCII letters compared without case.
 bool IsProgramFile(std::u16string_view path);
 
+// True when both paths are the same text, ASCII letters compared without case (as
+// the file system compares names).
+bool SamePath(std::u16string_view a, std::u16string_view b);
+
 // The command line of a program: its path in double quotes, then a blank and the
 // arguments when there are any.
 std::u16string QuotedCommand(std::u16string_view program, const std::u16string* arguments = nullptr);

@@ -15,10 +15,12 @@
 #include "core/install_log.h"
 #include "core/path_helpers.h"
 #include "core/text16.h"
+#include "install/install_journal.h"
 #include "install/progress_message.h"
 #include "removal/removal_worker.h"
 #include "removal/undo_record.h"
 #include "system/folder_ops.h"
+#include "system/install_marker.h"
 #include "system/process_control.h"
 #include "system/service_control.h"
 #include "system/shell_registry.h"
@@ -174,6 +176,10 @@ class InstallRun {
     bool havePath = ReadStringValue(key.get(), L"MainServicePath", servicePath);
     bool haveName = ReadStringValue(key.get(), L"MainServiceName", serviceName);
     key.reset();
+    // An installation that was killed before it ended: its log lists what it did,
+    // and the product key may not lead to it yet.
+    std::u16string pendingLog;
+    if (ReadInstallMarker(pendingLog) && FileExists(pendingLog)) RemovePrevious(pendingLog);
     if (havePath) {
       std::u16string previousLog;
       if (JoinPath(previousLog, {CutLastComponent(servicePath), kInstallLogName}) && FileExists(previousLog))
@@ -202,11 +208,16 @@ class InstallRun {
     StopRemoval(job);
   }
 
-  // Phase 4: target\company\product becomes the extraction root.
+  // Phase 4: target\company\product becomes the extraction root, and the log
+  // starts on disk there.
   void PrepareInstallRoot() {
     log_.baseFolder = params_.targetFolder;
     log_.companyFolder = plan_.companyFolder;
     log_.productFolder = plan_.productFolder;
+    // Noted before the first change, so that a run killed from here on is found
+    // by the next one wherever it installs.
+    if (haveLogPath_) WriteInstallMarker(logPath_);
+    CreateBaseFolder();
     PackageTree& tree = Tree();
     haveCompanyDir_ = JoinPath(companyDir_, {params_.targetFolder, plan_.companyFolder});
     if (haveCompanyDir_) CreateFolderIfAbsent(companyDir_);
@@ -215,7 +226,35 @@ class InstallRun {
     haveInstallRoot_ = JoinPath(tree.extractionRoot, {company, tree.rootName});
     // Too long to exist: every file below it fails to be written (message 11).
     if (!haveInstallRoot_) tree.extractionRoot = company + u'\\' + tree.rootName;
+    // The log lies in the folder the files go to; without it the installation
+    // still runs, and a successful one writes its log at the end.
+    if (haveLogPath_) {
+      CreateFolderIfAbsent(tree.extractionRoot);
+      journal_.Open(logPath_, log_);
+    }
     CreateTreeFolders(tree);
+  }
+
+  // A base folder that does not exist yet gets every missing level, top first,
+  // each recorded so that the rollback and the removal take away the ones left
+  // empty.
+  void CreateBaseFolder() {
+    std::vector<std::u16string> missing;
+    for (std::u16string level = params_.targetFolder; FitsPath(level) && IsCreatableLevel(level) && !Exists(level);
+         level = CutLastComponent(level))
+      missing.push_back(level);
+    for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
+      if (!CreateDirectoryW(W(*level), nullptr)) return;
+      AppendLogText(log_, LogFolder, *level);
+    }
+  }
+
+  // A level below a drive or share: "C:" and "\\server\share" are no folders to
+  // create, and a relative path names none at all.
+  static bool IsCreatableLevel(const std::u16string& level) {
+    const std::u16string parent = CutLastComponent(level);
+    if (parent.size() == level.size()) return false;  // no backslash left above it
+    return parent.size() > 2 || (parent.size() == 2 && parent[1] == u':');
   }
 
   // Phase 5: the product's services are stopped before their files are replaced.
@@ -243,6 +282,12 @@ class InstallRun {
 
   // Phase 7: the package's files, each recorded as soon as it exists.
   void WriteFiles() {
+    journal_.HoldFlushes(true);
+    WriteEachFile();
+    journal_.HoldFlushes(false);
+  }
+
+  void WriteEachFile() {
     for (const auto& file : Tree().allFiles) {
       if (!Running()) break;
       std::u16string path;
@@ -443,7 +488,7 @@ class InstallRun {
       AppendLogText(log_, LogServiceStarted, name);
     }
     // Not reported: the installation stands, only a later removal is harder.
-    if (haveLogPath_) WriteInstallLog(logPath_, log_);
+    if (haveLogPath_) FinishLog();
     Status(kProgressComplete, nullptr, kCompletePauseMs);
     static const std::u16string kHidePanel = u"-h";
     for (const FileRef& entry : plan_.launchAfterInstall) {
@@ -454,7 +499,22 @@ class InstallRun {
     }
   }
 
+  // The log's own record comes last. A log whose file could not be kept up to
+  // date is written whole, as it would have been at the end.
+  void FinishLog() {
+    if (journal_.intact()) {
+      AppendLogText(log_, LogFile, logPath_);
+      journal_.Close();
+    } else {
+      journal_.Close();
+      WriteInstallLog(logPath_, log_);
+    }
+    ClearInstallMarker(logPath_);
+  }
+
   // R1 to R3: every recorded change undone, newest first, then the empty folders.
+  // The log on disk goes after the records it lists, so that a rollback that is
+  // killed is completed by the next run.
   void RollBack() {
     UndoHooks hooks;
     hooks.status = [this](std::uint32_t code, std::u16string_view text) {
@@ -466,9 +526,12 @@ class InstallRun {
       UndoLogRecord(*record, UndoPass::Rollback, hooks);
       Pause(kRollbackRecordPauseMs);
     }
+    journal_.Discard();
+    if (haveLogPath_) ClearInstallMarker(logPath_);
     if (haveInstallRoot_) RemoveEmptyFolders(Tree().extractionRoot);
     // Fails harmlessly while the company folder holds anything else.
     if (haveCompanyDir_) RemoveDirectoryW(W(companyDir_));
+    RemoveRecordedFolders(log_);
     Status(kProgressCancelled, nullptr, kCancelPauseMs);
   }
 
@@ -476,6 +539,7 @@ class InstallRun {
   const WorkerParams params_;  // this run's own copy: the window may start another
   const HWND window_;
   InstallLog log_;
+  InstallJournal journal_;  // after the log: it detaches from it first
   std::u16string logPath_;
   bool haveLogPath_ = false;
   std::u16string companyDir_;

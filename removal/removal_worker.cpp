@@ -3,9 +3,11 @@
 
 #include <shlobj.h>
 
+#include "core/path_helpers.h"
 #include "core/text16.h"
 #include "removal/undo_record.h"
 #include "system/folder_ops.h"
+#include "system/install_marker.h"
 #include "system/process_control.h"
 #include "system/shell_registry.h"
 
@@ -24,11 +26,40 @@ bool IsPlainFolderName(std::u16string_view name) {
   return true;
 }
 
-void UndoPassOver(InstallLog& log, UndoPass pass) {
+// The log's own file, and the running program, wait for the end of the removal.
+bool IsKeptForLast(const LogRecord& record, const RemovalJob& job) {
+  if (record.type != LogFile) return false;
+  std::u16string path;
+  if (!LogPayloadText(record, path)) return false;
+  return SamePath(path, job.logPath) || (!job.runningProgram.empty() && SamePath(path, job.runningProgram));
+}
+
+void UndoPassOver(RemovalJob& job, UndoPass pass) {
   const UndoHooks none;
+  InstallLog& log = *job.log;
   for (MoveLogCursorToLast(log); const LogRecord* record = LogCursorRecord(log); MoveLogCursorBack(log)) {
+    if (IsKeptForLast(*record, job)) continue;
     UndoLogRecord(*record, pass, none);
     if (pass == UndoPass::RemovalDelete) Sleep(kRemovalRecordPauseMs);
+  }
+}
+
+bool IsRecordedFile(const InstallLog& log, const std::u16string& path) {
+  for (const LogRecord& record : log.records) {
+    std::u16string recorded;
+    if (record.type == LogFile && LogPayloadText(record, recorded) && SamePath(recorded, path)) return true;
+  }
+  return false;
+}
+
+// The last files: the running program once it has let go, then the log.
+void RemoveLastFiles(RemovalJob& job) {
+  if (job.beforeLastFiles) job.beforeLastFiles();
+  if (!job.runningProgram.empty() && IsRecordedFile(*job.log, job.runningProgram))
+    DeleteFileW(W(job.runningProgram));
+  if (!job.logPath.empty()) {
+    DeleteFileW(W(job.logPath));
+    ClearInstallMarker(job.logPath);
   }
 }
 
@@ -58,6 +89,7 @@ bool LoadRemovalLog(RemovalJob& job, const std::u16string& logPath) {
   auto log = std::make_unique<InstallLog>();
   if (!ReadInstallLog(*log, logPath)) return false;
   job.log = std::move(log);
+  job.logPath = logPath;
   return true;
 }
 
@@ -80,6 +112,7 @@ void StopRemoval(RemovalJob& job) {
     ClearInstallLog(*job.log);
     job.log.reset();
   }
+  job.logPath.clear();
 }
 
 DWORD WINAPI RunRemoval(void* param) {
@@ -88,9 +121,11 @@ DWORD WINAPI RunRemoval(void* param) {
   if (job.log) {
     // Everything that runs stops before any file goes, so no program holds a file
     // that the second pass deletes.
-    UndoPassOver(*job.log, UndoPass::RemovalStop);
-    UndoPassOver(*job.log, UndoPass::RemovalDelete);
+    UndoPassOver(job, UndoPass::RemovalStop);
+    UndoPassOver(job, UndoPass::RemovalDelete);
+    RemoveLastFiles(job);
     RemoveInstallFolders(*job.log);
+    RemoveRecordedFolders(*job.log);
   }
   Sleep(kRemovalEndPauseMs);
   return 0;

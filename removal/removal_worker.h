@@ -3,10 +3,15 @@
 // delete), then takes down the installation's empty folders. It reports nothing
 // and passes over every failure. The install worker loads a job, starts it, waits
 // for the thread without a time limit and stops it.
+//
+// The log file itself goes only after every other record has been undone: a
+// removal that is killed half way leaves its log, and the next removal or
+// installation finds it and completes the work.
 #pragma once
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,11 +25,18 @@ namespace touch {
 struct RemovalJob {
   std::unique_ptr<InstallLog> log;
   UniqueHandleNull thread;
+  // The file the log was read from; deleted after all the records.
+  std::u16string logPath;
+  // A program of the installation that is running while it is removed (the
+  // uninstaller that handed over to its copy): it is not stopped, and its file
+  // goes only once beforeLastFiles has returned.
+  std::u16string runningProgram;
+  std::function<void()> beforeLastFiles;
   ~RemovalJob();
 };
 
-// Stops the job, then reads the log file into a new log. False, leaving the job
-// empty, when the file cannot be read.
+// Stops the job, then reads the log file into a new log and keeps its path. False,
+// leaving the job empty, when the file cannot be read.
 bool LoadRemovalLog(RemovalJob& job, const std::u16string& logPath);
 // Waits for a held thread, then runs RunRemoval on a new thread. False when the job
 // holds no log or the thread cannot be created.

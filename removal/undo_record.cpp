@@ -146,4 +146,10 @@ void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hook
   }
 }
 
+void RemoveRecordedFolders(const InstallLog& log) {
+  for (auto record = log.records.rbegin(); record != log.records.rend(); ++record) {
+    if (record->type == LogFolder) UndoLogRecord(*record, UndoPass::RemovalDelete, UndoHooks{});
+  }
+}
+
 }  // namespace touch

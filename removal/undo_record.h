@@ -29,4 +29,10 @@ struct UndoHooks {
 // changes nothing.
 void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hooks);
 
+// Removes the folder of every LogFolder record, newest first, where it is empty.
+// The base folder levels an installation created hold its company folder until the
+// installation folders are taken down after the records: this second try removes
+// them then.
+void RemoveRecordedFolders(const InstallLog& log);
+
 }  // namespace touch

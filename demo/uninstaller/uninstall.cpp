@@ -5,12 +5,17 @@
 //
 // The installed copy cannot remove itself: the log lists it as an installed file
 // and as a program whose processes are ended before deletion. So the installed copy
-// only copies itself to the temporary folder, starts that copy with the install
-// folder and a handle to itself, and ends; the copy waits for it to be gone, runs
-// the removal, and has its own file deleted at the next restart.
+// copies itself to the temporary folder, starts that copy with the install folder,
+// a handle to itself and an event, and waits. The copy removes everything but the
+// installed copy's own file, the log and the folders, then sets the event; the
+// installed copy ends with 0, and the copy, once it has gone, deletes the rest and
+// has its own file deleted at the next restart. When the copy ends before it sets
+// the event, the installed copy ends with the copy's exit code, so whoever started
+// the uninstaller (a person or a deployment tool) learns the outcome: 0 removed,
+// 1603 failed.
 //
-//   uninstall.exe [/quiet]                      ask (unless /quiet), then hand over
-//   uninstall.exe /remove FOLDER HANDLE [/quiet]  the temporary copy's work
+//   uninstall.exe [/quiet]                                   ask (unless /quiet), then hand over
+//   uninstall.exe /remove FOLDER HANDLE [/signal EVENT] [/quiet]   the temporary copy's work
 #include <windows.h>
 #include <shellapi.h>
 
@@ -31,12 +36,16 @@ namespace {
 constexpr wchar_t kCaption[] = L"Touch Screen Uninstall";
 // How long the temporary copy waits for the installed copy to end.
 constexpr DWORD kHandOverLimitMs = 30000;
+// The exit code of a removal that could not be done (Windows Installer's "fatal
+// error during installation").
+constexpr int kRemovalFailed = 1603;
 
 struct Options {
   bool quiet = false;
   bool remove = false;
   std::u16string folder;
   std::u16string handle;
+  std::u16string signal;
 };
 
 struct LocalFreer {
@@ -57,6 +66,8 @@ Options ParseOptions() {
       options.remove = true;
       options.folder = args[++i];
       options.handle = args[++i];
+    } else if (args[i] == u"/signal" && i + 1 < args.size()) {
+      options.signal = args[++i];
     }
   }
   return options;
@@ -79,7 +90,28 @@ void Tell(const Options& options, const std::u16string& text, UINT type) {
   if (!options.quiet) MessageBoxW(nullptr, W(text), kCaption, type);
 }
 
-// The installed copy: confirm, copy to the temporary folder, start the copy.
+// An inherited handle as the copy reads it back from its command line.
+std::u16string HandleText(HANDLE handle) {
+  wchar_t text[32];
+  std::swprintf(text, 32, L"%lu", static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(handle)));
+  return U(text);
+}
+
+UniqueHandleNull HandleFromText(const std::u16string& text) {
+  wchar_t* end = nullptr;
+  const unsigned long value = std::wcstoul(W(text), &end, 10);
+  return UniqueHandleNull(value != 0 ? reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(value)) : nullptr);
+}
+
+// The path of the installed copy, from the handle it gave this copy.
+std::u16string ImagePathOf(HANDLE process) {
+  wchar_t path[MAX_PATH] = {};
+  DWORD size = MAX_PATH;
+  if (!process || !QueryFullProcessImageNameW(process, 0, path, &size)) return {};
+  return U(path, size);
+}
+
+// The installed copy: confirm, copy to the temporary folder, start the copy, wait.
 int HandOver(const Options& options) {
   std::u16string self;
   if (!ModulePath(self)) return 1;
@@ -108,17 +140,23 @@ int HandOver(const Options& options) {
     return 1;
   }
 
-  // The copy inherits a handle to this process and waits on it before it starts.
+  // The copy inherits a handle to this process, on which it waits before it
+  // deletes this program's file, and the event that tells this process to end.
   HANDLE rawSelf = nullptr;
-  if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &rawSelf, SYNCHRONIZE,
-                       TRUE, 0)) {
+  if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &rawSelf,
+                       SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, TRUE, 0)) {
     DeleteFileW(W(copy));
     return 1;
   }
   UniqueHandleNull selfHandle(rawSelf);
-  wchar_t handleText[32];
-  std::swprintf(handleText, 32, L"%lu", static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(rawSelf)));
-  std::u16string command = QuotedCommand(copy) + u" /remove \"" + folder + u"\" " + U(handleText);
+  SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
+  UniqueHandleNull removed(CreateEventW(&inherited, TRUE, FALSE, nullptr));
+  if (!removed) {
+    DeleteFileW(W(copy));
+    return 1;
+  }
+  std::u16string command = QuotedCommand(copy) + u" /remove \"" + folder + u"\" " + HandleText(rawSelf) +
+                           u" /signal " + HandleText(removed.get());
   if (options.quiet) command += u" /quiet";
 
   STARTUPINFOW startup{};
@@ -133,15 +171,12 @@ int HandOver(const Options& options) {
     return 1;
   }
   CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return 0;
-}
-
-bool SameFolder(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
+  UniqueHandleNull copyProcess(process.hProcess);
+  const HANDLE waits[] = {removed.get(), copyProcess.get()};
+  if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0) return 0;
+  DWORD code = kRemovalFailed;
+  GetExitCodeProcess(copyProcess.get(), &code);
+  return static_cast<int>(code);
 }
 
 // The removal leaves what the product made at run time and never logged: the
@@ -160,37 +195,44 @@ void RemoveLeftovers(const std::u16string& folder, const LoggedFolders& logged) 
   if (logged.company.empty() || logged.product.empty()) return;
   if (!JoinPath(company, {logged.base, logged.company}) || !JoinPath(product, {company, logged.product}))
     return;
-  if (!SameFolder(product, folder)) return;
+  if (!SamePath(product, folder)) return;
   if (JoinPath(notes, {product, kDriverRunNotes})) DeleteFileW(W(notes));
   RemoveEmptyFolders(product);
   // Only an empty company folder goes: other products of the company may live there.
   RemoveDirectoryW(W(company));
 }
 
-// The temporary copy: wait for the installed copy, remove, schedule own deletion.
+// The temporary copy: remove, let the installed copy go, remove what is left,
+// schedule own deletion.
 int Remove(const Options& options) {
-  wchar_t* end = nullptr;
-  const unsigned long handleValue = std::wcstoul(W(options.handle), &end, 10);
-  if (handleValue != 0) {
-    UniqueHandleNull installed(reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(handleValue)));
-    WaitForSingleObject(installed.get(), kHandOverLimitMs);
-  }
+  UniqueHandleNull installed = HandleFromText(options.handle);
+  UniqueHandleNull removed = HandleFromText(options.signal);
+  // The installed copy's program goes last, once it has ended: it is waiting for
+  // the outcome of this removal.
+  auto letInstalledCopyGo = [&] {
+    if (removed) SetEvent(removed.get());
+    if (installed) WaitForSingleObject(installed.get(), kHandOverLimitMs);
+  };
 
   int rc = 0;
   std::u16string logPath;
   RemovalJob job;
   if (!JoinPath(logPath, {options.folder, u"uninstall.log"}) || !LoadRemovalLog(job, logPath)) {
     Tell(options, u"The installation log " + logPath + u" could not be read.", MB_OK | MB_ICONERROR);
-    rc = 1;
-  } else if (const LoggedFolders logged{job.log->baseFolder, job.log->companyFolder, job.log->productFolder};
-             StartRemoval(job)) {
-    WaitForSingleObject(job.thread.get(), INFINITE);
-    StopRemoval(job);
-    RemoveLeftovers(options.folder, logged);
-    Tell(options, u"The touch screen software has been removed from this computer.", MB_OK | MB_ICONINFORMATION);
+    rc = kRemovalFailed;
   } else {
-    StopRemoval(job);
-    rc = 1;
+    const LoggedFolders logged{job.log->baseFolder, job.log->companyFolder, job.log->productFolder};
+    job.runningProgram = ImagePathOf(installed.get());
+    job.beforeLastFiles = letInstalledCopyGo;
+    if (StartRemoval(job)) {
+      WaitForSingleObject(job.thread.get(), INFINITE);
+      StopRemoval(job);
+      RemoveLeftovers(options.folder, logged);
+      Tell(options, u"The touch screen software has been removed from this computer.", MB_OK | MB_ICONINFORMATION);
+    } else {
+      StopRemoval(job);
+      rc = kRemovalFailed;
+    }
   }
 
   // A running program cannot delete its own file; Windows deletes it at the next

@@ -11,11 +11,14 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "app/self_closing_box.h"
 #include "core/language_switch.h"
 #include "core/text16.h"
 #include "skin/gdiplus_owners.h"
@@ -474,6 +477,59 @@ TEST_F(InstallerWindowSettingsTest, TheSettingsPathIsTheTargetOfEverySwitch) {
   w_.OnLanguage(1040);
   EXPECT_EQ(w_.workerParams.targetFolder, u"C:\\t2 base");
   EXPECT_EQ(w_.pathLabel->text().value_or(u""), label);
+}
+
+// ---- The unattended run's error box ----
+
+// Waits for a message box of that caption on this display; null after limitMs.
+HWND FindBox(const wchar_t* caption, DWORD limitMs) {
+  for (DWORD waited = 0; waited < limitMs; waited += 20) {
+    if (HWND box = FindWindowW(L"#32770", caption)) return box;
+    Sleep(20);
+  }
+  return nullptr;
+}
+
+// The boxes run on a thread of their own: the window tests before them leave a
+// quit message in this thread's queue, which ends any modal loop at once.
+template <typename F>
+void OnFreshThread(F body) {
+  std::thread(body).join();
+}
+
+TEST(SelfClosingBox, ClosesItselfWithOkWhenNobodyAnswers) {
+  const DWORD start = GetTickCount();
+  int answer = 0;
+  OnFreshThread([&] { answer = MessageBoxClosingAfter(nullptr, L"nobody is here", L"self closing", 300); });
+  EXPECT_EQ(answer, IDOK);
+  const DWORD elapsed = GetTickCount() - start;
+  EXPECT_GE(elapsed, 300u);
+  EXPECT_LT(elapsed, 20000u);
+}
+
+// A box answered in time takes its timer with it: the next box, shown after the
+// first one's limit has passed, waits for its own answer.
+TEST(SelfClosingBox, AnsweredInTimeItLeavesTheNextBoxAlone) {
+  std::atomic<bool> firstFound{false}, secondOpenAfterLimit{false};
+  std::thread helper([&] {
+    if (HWND first = FindBox(L"first box", 10000)) {
+      firstFound = true;
+      PostMessageW(first, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
+    HWND second = FindBox(L"second box", 10000);
+    Sleep(1500);  // well past the first box's limit
+    secondOpenAfterLimit = second && IsWindow(second);
+    if (second) PostMessageW(second, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  int answer = 0;
+  OnFreshThread([&] {
+    answer = MessageBoxClosingAfter(nullptr, L"answered", L"first box", 800);
+    MessageBoxW(nullptr, L"waits for its answer", L"second box", MB_OK);
+  });
+  helper.join();
+  EXPECT_EQ(answer, IDOK);
+  EXPECT_TRUE(firstFound);
+  EXPECT_TRUE(secondOpenAfterLimit);
 }
 
 }  // namespace

@@ -107,11 +107,6 @@ TEST(InstallLogBytes, RejectsMalformedFilesAndLeavesNothing) {
       {"odd byte where the terminator belongs", std::string("B\0\0\0C\0\0\0P\0\0", 11), false},
       {"header of 260 characters", long260 + std::string("C\0\0\0P\0\0\0", 8), false},
       {"header of 259 characters", long259 + std::string("C\0\0\0P\0\0\0", 8), true},
-      {"type byte alone", headers + std::string("\0", 1), false},
-      {"length cut short", headers + std::string("\0\x04\0\0", 4), false},
-      {"payload past the end", headers + std::string("\0\x04\0\0\0x\0\0", 8), false},
-      {"huge length", headers + std::string("\0\xff\xff\xff\xff", 5), false},
-      {"second record cut short", headers + std::string("\x10\0\0\0\0\x10\0", 7), false},
   };
   for (const auto& c : cases) {
     InstallLog log{u"old", u"old", u"old", {}, {}};
@@ -125,6 +120,60 @@ TEST(InstallLogBytes, RejectsMalformedFilesAndLeavesNothing) {
       EXPECT_FALSE(log.cursor) << c.what;
     }
   }
+}
+
+// The installer appends to its file as it goes; a kill during a write leaves the
+// last record torn. Cut a three-record log at every kind of place: the records
+// before the cut survive, the torn one goes, and nothing else is invented.
+TEST(InstallLogBytes, TornLastRecordIsDroppedAndTheRecordsBeforeItKept) {
+  InstallLog full{u"B", u"C", u"P", {}, {}};
+  AppendLogText(full, LogFile, u"first");
+  AppendLogRegistryKey(full, 0x80000002u, u"SOFTWARE\\Key");
+  AppendLogText(full, LogFolder, u"third");
+  const std::string image = SerializeInstallLog(full);
+  const std::size_t header = 12;
+  const std::size_t second = header + 5 + 12;  // "first" and its terminator
+  const std::size_t third = second + 5 + 4 + 26;  // root, then the sub-key
+  ASSERT_EQ(image.size(), third + 5 + 12);
+  struct Case {
+    const char* what;
+    std::size_t cut;
+    std::size_t kept;
+  };
+  const Case cases[] = {
+      {"headers only", header, 0},
+      {"type byte of the first record alone", header + 1, 0},
+      {"inside the first record's length", header + 3, 0},
+      {"first record's header without payload", header + 5, 0},
+      {"inside the first payload", header + 8, 0},
+      {"one byte short of the first record", second - 1, 0},
+      {"first record complete", second, 1},
+      {"inside the second record's length", second + 2, 1},
+      {"inside the registry root", second + 7, 1},
+      {"inside the sub-key", third - 3, 1},
+      {"two records complete", third, 2},
+      {"one byte short of the end", image.size() - 1, 2},
+      {"whole file", image.size(), 3},
+  };
+  for (const auto& c : cases) {
+    InstallLog log;
+    std::size_t torn = 99;
+    ASSERT_TRUE(ParseInstallLog(reinterpret_cast<const std::uint8_t*>(image.data()), c.cut, log, &torn)) << c.what;
+    EXPECT_EQ(log.productFolder, u"P") << c.what;
+    ASSERT_EQ(log.records.size(), c.kept) << c.what;
+    for (std::size_t i = 0; i < c.kept; ++i) {
+      EXPECT_EQ(log.records[i].type, full.records[i].type) << c.what;
+      EXPECT_EQ(log.records[i].payload, full.records[i].payload) << c.what;
+    }
+    EXPECT_EQ(SerializeInstallLog(log).size() + torn, c.cut) << c.what;
+    // The walk back starts at the last complete record.
+    EXPECT_EQ(log.cursor.has_value(), c.kept > 0) << c.what;
+  }
+  // A length that no file could hold is a torn record too, not a reason to refuse.
+  const std::string huge = image.substr(0, second) + std::string("\0\xff\xff\xff\xff", 5);
+  InstallLog log;
+  ASSERT_TRUE(ParseInstallLog(reinterpret_cast<const std::uint8_t*>(huge.data()), huge.size(), log));
+  EXPECT_EQ(log.records.size(), 1u);
 }
 
 TEST(InstallLogRecords, AppendKeepsOrderAndTheCursorWalksBack) {
@@ -232,6 +281,19 @@ TEST_F(LogFileTest, RoundTripListsTheLogFileItselfLast) {
   EXPECT_EQ(back.records.back().type, LogFile);
   EXPECT_EQ(Text(back.records.back()), path);
   EXPECT_EQ(Get("uninstall.log"), SerializeInstallLog(log));
+}
+
+// A file cut inside its last record, as a killed installer leaves it, still reads.
+TEST_F(LogFileTest, FileWithATornLastRecordReads) {
+  InstallLog log{u"B", u"C", u"P", {}, {}};
+  AppendLogText(log, LogFile, u"C:\\B\\C\\P\\one.exe");
+  AppendLogText(log, LogFile, u"C:\\B\\C\\P\\two.exe");
+  const std::string image = SerializeInstallLog(log);
+  Put("torn.log", image.substr(0, image.size() - 3));
+  InstallLog back;
+  ASSERT_TRUE(ReadInstallLog(back, PathOf("torn.log")));
+  ASSERT_EQ(back.records.size(), 1u);
+  EXPECT_EQ(Text(back.records[0]), u"C:\\B\\C\\P\\one.exe");
 }
 
 TEST_F(LogFileTest, EmptyLogStillRecordsItself) {

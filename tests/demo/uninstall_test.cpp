@@ -156,6 +156,13 @@ TEST(UninstallTest, RemovesTheSampleInstallation) {
 
   DWORD launcher = 0;
   EXPECT_EQ(RunAndWait(at.product + u"\\uninstall.exe", u"/quiet", &launcher), 0);
+  // The installed copy ends only once the removal is done but for its own file,
+  // the log and the folders: whoever waits for it sees the outcome.
+  EXPECT_FALSE(ServiceExists(u"touchsvc"));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kProductKeyPath));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+  EXPECT_FALSE(Exists(at.desktop + u"\\Touch Panel.lnk"));
+  EXPECT_FALSE(Exists(at.product + u"\\touchpanel.exe"));
   WaitForHandOver(launcher);
 
   for (const std::u16string& path : InstalledPaths(at)) EXPECT_FALSE(Exists(path)) << ToUtf8(path);
@@ -275,6 +282,28 @@ TEST(UninstallTest, KeepsAFileTheUserAddedWithItsFolders) {
   EXPECT_FALSE(Exists(at.product + u"\\drivers"));
   EXPECT_FALSE(Exists(at.product + u"\\driver-runs.log"));
   EXPECT_FALSE(ServiceExists(u"touchsvc"));
+}
+
+// A log the copy cannot read: nothing is removed, and the installed copy ends with
+// the copy's failure code.
+TEST(UninstallTest, AnUnreadableLogEndsWith1603) {
+  InstallPlan plan;
+  Installation at;
+  ASSERT_NO_FATAL_FAILURE(InstallSample(plan, at));
+  {
+    // A header string without its terminator.
+    UniqueFile log(CreateFileW(W(at.product + u"\\uninstall.log"), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(log);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(log.get(), "C\0", 2, &written, nullptr));
+  }
+  DWORD launcher = 0;
+  EXPECT_EQ(RunAndWait(at.product + u"\\uninstall.exe", u"/quiet", &launcher), 1603);
+  WaitForHandOver(launcher);
+  for (const std::u16string& path : InstalledPaths(at)) EXPECT_TRUE(Exists(path)) << ToUtf8(path);
+  EXPECT_TRUE(ServiceExists(u"touchsvc"));
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
 }
 
 TEST(UninstallTest, WithoutALogNothingIsTouched) {

@@ -22,6 +22,7 @@
 #include "core/package_tree.h"
 #include "core/package_writer.h"
 #include "core/text16.h"
+#include "removal/removal_worker.h"
 #include "system/win_handles.h"
 
 namespace touch {
@@ -260,6 +261,20 @@ std::string Difference(const std::set<std::u16string>& before, const std::set<st
     if (!after.count(s)) out += "gone: " + ToUtf8(s) + "\n";
   for (const auto& s : after)
     if (!before.count(s)) out += "new:  " + ToUtf8(s) + "\n";
+  return out;
+}
+
+// The install log as it stands on disk now, or an empty list when it cannot be read.
+std::vector<std::pair<int, std::u16string>> LogOnDisk(const std::u16string& path) {
+  std::vector<std::pair<int, std::u16string>> out;
+  InstallLog log;
+  if (!ReadInstallLog(log, path)) return out;
+  for (const LogRecord& r : log.records) {
+    std::u16string text;
+    std::uint32_t root = 0;
+    if (r.type == LogRegistryKey ? LogPayloadRegistryKey(r, root, text) : LogPayloadText(r, text))
+      out.push_back({r.type, text});
+  }
   return out;
 }
 
@@ -601,6 +616,144 @@ TEST_F(InstallWorkerTest, FreshInstall) {
   for (const auto& s : before) EXPECT_TRUE(after.count(s)) << "gone: " << ToUtf8(s);
 }
 
+// ---- The log on disk keeps up with the installation ----
+
+// At every step the worker reports, uninstall.log already lists exactly the
+// changes made before it, so a run killed there leaves a log of what it did; the
+// product key notes where that log lies until the run ends. At the end the file
+// is a log written in one piece.
+TEST_F(InstallWorkerTest, JournalKeepsUpWithEveryChange) {
+  Load(MakePackage());
+  TestHost host(plan_);
+  const std::u16string logPath = InstallFolder(target_) + u"\\uninstall.log";
+  struct Seen {
+    Message message;
+    std::vector<std::pair<int, std::u16string>> logged;
+    std::u16string marker;
+  };
+  std::vector<Seen> seen;
+  host.react = [&](const Message& m, InstallPlan&) {
+    std::u16string marker;
+    RegString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OrvanelV5", L"PendingInstallLog", marker);
+    seen.push_back({m, LogOnDisk(logPath), marker});
+  };
+  ASSERT_TRUE(host.Install(Params()));
+
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(logPath, bytes));
+  InstallLog final;
+  ASSERT_TRUE(ReadInstallLog(final, logPath));
+  EXPECT_EQ(SerializeInstallLog(final), bytes) << "a torn or extra tail";
+  const std::vector<std::pair<int, std::u16string>> all = LogOnDisk(logPath);
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.back(), (std::pair<int, std::u16string>{LogFile, logPath}));
+
+  // What must be on record when each message arrives: the files before the one
+  // being written; everything up to the drivers (product key included) before a
+  // driver starts; the drivers before the service.
+  const std::vector<std::u16string> files = InstalledFiles();
+  std::size_t fileIndex = 0;
+  std::size_t previous = 0;
+  for (const Seen& s : seen) {
+    const std::string at = std::to_string(s.message.code) + " " + ToUtf8(s.message.text);
+    ASSERT_LE(s.logged.size(), all.size()) << at;
+    EXPECT_TRUE(std::equal(s.logged.begin(), s.logged.end(), all.begin())) << at;
+    EXPECT_GE(s.logged.size(), previous) << at;
+    previous = s.logged.size();
+    if (s.message.code == 0) {
+      EXPECT_EQ(s.logged.size(), fileIndex) << at;
+      ++fileIndex;
+    }
+    if (s.message.code == 3) {
+      EXPECT_GE(s.logged.size(), files.size() + 1) << at;
+      EXPECT_EQ(s.logged[files.size()].first, LogRegistryKey) << at;
+    }
+    if (s.message.code == 4) {
+      ASSERT_FALSE(s.logged.empty()) << at;
+      EXPECT_EQ(s.logged.back().first, LogDriverUninstall) << at;
+    }
+    // The note names the log from the first change until the log is complete.
+    const bool complete = s.message.code == 15 || s.message.code == 18;
+    EXPECT_EQ(s.marker, complete ? u"" : logPath) << at;
+  }
+  EXPECT_EQ(fileIndex, files.size());
+  std::u16string marker;
+  EXPECT_FALSE(RegString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OrvanelV5", L"PendingInstallLog", marker)) << ToUtf8(marker);
+  std::u16string value;
+  EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OrvanelV5", L"MainAppPath", value));
+}
+
+// A base folder that does not exist yet, two levels deep: both levels are created
+// and recorded first in the log, and they go again with the rollback or the
+// removal, unless something else was put into them meanwhile.
+TEST_F(InstallWorkerTest, MissingBaseFolderLevelsAreCreatedAndTakenAway) {
+  struct Case {
+    const char* what;
+    bool fail;       // a file that cannot be created: rollback instead of removal
+    bool bystander;  // a file someone else puts into the upper level meanwhile
+  };
+  const Case cases[] = {
+      {"installed, then removed", false, false},
+      {"rolled back", true, false},
+      {"removed, the upper level kept for another file", false, true},
+  };
+  const std::u16string upper = u"C:\\t2 new base";
+  const std::u16string base = upper + u"\\level two";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(Exists(upper));
+    PackageSpec pkg;
+    pkg.root = kProduct;
+    pkg.AddFile(u"panel.exe", "panel");
+    pkg.AddFile(u"data\\config.ini", "[touch]");
+    // Too long a path for the system: this file cannot be created.
+    if (c.fail) pkg.AddFile(std::u16string(240, u'n') + u".txt", "too long");
+    pkg.script.CompanyFolder(kCompany);
+    pkg.script.ProductFolder(kProduct);
+    Load(BuildPackageBytes(pkg));
+    TestHost host(plan_);
+    WorkerParams params = Params(true);
+    params.targetFolder = base;
+    const std::u16string logPath = InstallFolder(base) + u"\\uninstall.log";
+    std::vector<std::pair<int, std::u16string>> loggedAtError;
+    host.react = [&](const Message& m, InstallPlan&) {
+      if (m.code == 11) loggedAtError = LogOnDisk(logPath);
+    };
+    ASSERT_TRUE(host.Install(params));
+    if (c.fail) {
+      EXPECT_EQ(OnlyCodes(host.messages(), {11, 18}).size(), 2u) << Show(host.messages());
+      ASSERT_GE(loggedAtError.size(), 2u);
+      EXPECT_EQ(loggedAtError[0], (std::pair<int, std::u16string>{LogFolder, upper}));
+      EXPECT_EQ(loggedAtError[1], (std::pair<int, std::u16string>{LogFolder, base}));
+      EXPECT_FALSE(Exists(upper));
+      continue;
+    }
+    EXPECT_EQ(host.messages(), (std::vector<Message>{{18, u""}})) << Show(host.messages());
+    const auto logged = LogOnDisk(logPath);
+    ASSERT_GE(logged.size(), 2u);
+    EXPECT_EQ(logged[0], (std::pair<int, std::u16string>{LogFolder, upper}));
+    EXPECT_EQ(logged[1], (std::pair<int, std::u16string>{LogFolder, base}));
+    EXPECT_TRUE(Exists(InstallFolder(base) + u"\\data\\config.ini"));
+
+    const std::u16string other = upper + u"\\other.txt";
+    if (c.bystander) {
+      ASSERT_TRUE(UniqueFile(CreateFileW(W(other), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                         nullptr)));
+    }
+    RemovalJob job;
+    ASSERT_TRUE(LoadRemovalLog(job, logPath));
+    ASSERT_TRUE(StartRemoval(job));
+    WaitForSingleObject(job.thread.get(), INFINITE);
+    StopRemoval(job);
+    EXPECT_FALSE(Exists(base));
+    EXPECT_EQ(Exists(upper), c.bystander);
+    if (c.bystander) {
+      EXPECT_TRUE(DeleteFileW(W(other)));
+      EXPECT_TRUE(RemoveDirectoryW(W(upper)));
+    }
+  }
+}
+
 // ---- Upgrade over an installation elsewhere ----
 
 TEST_F(InstallWorkerTest, UpgradeRemovesThePreviousInstallationFirst) {
@@ -779,17 +932,26 @@ TEST_F(InstallWorkerTest, OverlongPathFailsWithoutCuttingIt) {
   ASSERT_GT(overlong.size(), kMaxPathChars);
   TestHost host(plan_);
   std::set<std::u16string> whileReported;
+  const std::u16string logPath = InstallFolder(target_) + u"\\uninstall.log";
+  std::vector<std::pair<int, std::u16string>> loggedWhileReported;
   host.react = [&](const Message& m, InstallPlan&) {
-    if (m.code == 11) ListFiles(InstallFolder(target_), whileReported);
+    if (m.code != 11) return;
+    ListFiles(InstallFolder(target_), whileReported);
+    loggedWhileReported = LogOnDisk(logPath);
   };
   ASSERT_TRUE(host.Install(Params(true)));
   EXPECT_EQ(host.messages(), (std::vector<Message>{{11, overlong}, {18, u""}})) << Show(host.messages());
-  // While the error was shown, only the files before it existed.
+  // While the error was shown, only the files before it existed, and the log on
+  // disk listed exactly those.
   std::set<std::u16string> written;
+  std::vector<std::pair<int, std::u16string>> logged;
   for (const std::u16string& path : InstalledFiles()) {
     if (path == overlong) break;
     written.insert(path);
+    logged.push_back({LogFile, path});
   }
+  EXPECT_EQ(loggedWhileReported, logged);
+  written.insert(logPath);
   EXPECT_EQ(whileReported, written);
   EXPECT_EQ(Difference(before, Snapshot()), "");
 }

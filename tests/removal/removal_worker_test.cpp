@@ -14,6 +14,7 @@
 #include "core/path_helpers.h"
 #include "core/text16.h"
 #include "system/folder_ops.h"
+#include "system/install_marker.h"
 #include "system/process_control.h"
 #include "system/service_control.h"
 #include "system/shell_registry.h"
@@ -337,6 +338,111 @@ TEST(RemovalWorker, SkipsMalformedAndUnlistedRecordsAndGoesOn) {
   EXPECT_FALSE(Exists(b));
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"));
   DeleteFileW(W(logPath));
+}
+
+// A removal killed half way must leave its log for the next one: the log's own
+// file goes after every other record, and a program that is running the removal
+// (the uninstaller's installed copy) is neither stopped nor deleted until it has
+// been let go.
+TEST(RemovalWorker, TheLogGoesLastAndARunningProgramAfterItIsLetGo) {
+  const std::u16string base = Folder(CSIDL_PROGRAM_FILES);
+  const std::u16string company = base + u"\\LastMaker";
+  const std::u16string install = company + u"\\LastProduct";
+  ASSERT_TRUE(CreateDirectoryW(W(company), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(W(install), nullptr));
+  const std::u16string program = install + u"\\touchpanel.exe";
+  const std::u16string text = install + u"\\readme.txt";
+  ASSERT_TRUE(CopyFileW(W(WinePathOf(TOUCH_PANEL_EXE)), W(program), FALSE));
+  WriteText(text, "read me");
+  InstallLog log{base, u"LastMaker", u"LastProduct", {}, {}};
+  AppendLogText(log, LogFile, program);
+  AppendLogText(log, LogFile, text);
+  const std::u16string logPath = install + u"\\uninstall.log";
+  ASSERT_TRUE(WriteInstallLog(logPath, log));
+  UniqueHandleNull running = StartProgram(program);
+  ASSERT_TRUE(running) << "the panel needs a display (scripts/test starts Xvfb)";
+
+  RemovalJob job;
+  ASSERT_TRUE(LoadRemovalLog(job, logPath));
+  job.runningProgram = program;
+  bool textGone = false, logThere = false, programThere = false, stillRunning = false;
+  job.beforeLastFiles = [&] {
+    textGone = !Exists(text);
+    logThere = Exists(logPath);
+    programThere = Exists(program);
+    stillRunning = WaitForSingleObject(running.get(), 0) == WAIT_TIMEOUT;
+    // The program ends once it has been let go, as the uninstaller's copy does.
+    TerminateProcess(running.get(), 0);
+    WaitForSingleObject(running.get(), 10000);
+  };
+  ASSERT_TRUE(StartRemoval(job));
+  WaitForSingleObject(job.thread.get(), INFINITE);
+  StopRemoval(job);
+  EXPECT_TRUE(textGone);
+  EXPECT_TRUE(logThere);
+  EXPECT_TRUE(programThere);
+  EXPECT_TRUE(stillRunning);
+  EXPECT_FALSE(Exists(program));
+  EXPECT_FALSE(Exists(logPath));
+  EXPECT_FALSE(Exists(company));
+}
+
+// What a killed installation leaves: a log cut inside its last record, which
+// lists no file of its own, and the product key's note of it. The removal undoes
+// the complete records, deletes the log and clears the note with the key that held
+// only the note.
+TEST(RemovalWorker, AnInterruptedInstallationsLogIsUndoneAndItsNoteCleared) {
+  const std::u16string upper = u"C:\\interrupted base";
+  const std::u16string base = upper + u"\\level";
+  const std::u16string install = base + u"\\CutMaker\\CutProduct";
+  for (const std::u16string& folder : {upper, base, base + u"\\CutMaker", install})
+    ASSERT_TRUE(CreateDirectoryW(W(folder), nullptr)) << Narrow(folder);
+  const std::u16string a = install + u"\\a.txt";
+  const std::u16string b = install + u"\\b.txt";
+  WriteText(a, "a");
+  WriteText(b, "b");
+  InstallLog log{base, u"CutMaker", u"CutProduct", {}, {}};
+  AppendLogText(log, LogFolder, upper);
+  AppendLogText(log, LogFolder, base);
+  AppendLogText(log, LogFile, a);
+  AppendLogText(log, LogFile, b);
+  const std::string image = SerializeInstallLog(log);
+  const std::u16string logPath = install + u"\\uninstall.log";
+  // Torn in the middle of b's record: b is not on record, so it stays.
+  WriteText(logPath, image.substr(0, image.size() - 4));
+  ASSERT_TRUE(WriteInstallMarker(logPath));
+  std::u16string noted;
+  ASSERT_TRUE(ReadInstallMarker(noted));
+  EXPECT_EQ(noted, logPath);
+
+  ASSERT_TRUE(RunRemovalOf(logPath));
+  EXPECT_FALSE(Exists(a));
+  EXPECT_TRUE(Exists(b));
+  EXPECT_FALSE(Exists(logPath));
+  EXPECT_FALSE(ReadInstallMarker(noted));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kProductKeyPath));
+  // b keeps its folders; without it the recorded levels go as well.
+  EXPECT_TRUE(Exists(install));
+  ASSERT_TRUE(DeleteFileW(W(b)));
+  WriteText(logPath, image.substr(0, image.size() - 4));
+  ASSERT_TRUE(RunRemovalOf(logPath));
+  EXPECT_FALSE(Exists(upper));
+}
+
+// The note of another run's log stays where it is: only the log it names clears it.
+TEST(RemovalWorker, TheNoteOfAnotherLogStays) {
+  const std::u16string base = Folder(CSIDL_PROGRAM_FILES);
+  const std::u16string logPath = base + u"\\noted.log";
+  InstallLog log{base, u"NoteMaker", u"NoteProduct", {}, {}};
+  ASSERT_TRUE(WriteInstallLog(logPath, log));
+  ASSERT_TRUE(WriteInstallMarker(u"C:\\elsewhere\\uninstall.log"));
+  ASSERT_TRUE(RunRemovalOf(logPath));
+  std::u16string noted;
+  EXPECT_TRUE(ReadInstallMarker(noted));
+  EXPECT_EQ(noted, u"C:\\elsewhere\\uninstall.log");
+  // Letter case aside, the same path clears it.
+  ClearInstallMarker(u"c:\\ELSEWHERE\\uninstall.log");
+  EXPECT_FALSE(ReadInstallMarker(noted));
 }
 
 TEST(RemovalWorker, JobStatesOfLoadStartAndStop) {

@@ -1,0 +1,64 @@
+// The install log on disk while the installation runs. Once the installation
+// folder exists the worker opens the journal: the file uninstall.log is created
+// with the log's header and the records appended so far, and from then on every
+// record reaches the file the moment it is appended in memory. A run that is
+// killed therefore leaves a log that lists exactly the changes it made (its last
+// record torn at worst), and the next installer or the uninstaller undoes them.
+// On success the log's own LogFile record is appended last, so the file holds the
+// same bytes as a log written in one piece at the end; after a rollback the file
+// is deleted.
+//
+// Each record goes to the operating system with its own write, so nothing is lost
+// when the process ends. Records are also flushed to the disk one by one, except
+// while a run of package-file records is held (HoldFlushes): a flush per package
+// file would cost as much again as writing the file itself.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "core/install_log.h"
+#include "system/win_handles.h"
+
+namespace touch {
+
+class InstallJournal final : public LogJournal {
+ public:
+  InstallJournal() = default;
+  InstallJournal(const InstallJournal&) = delete;
+  InstallJournal& operator=(const InstallJournal&) = delete;
+  ~InstallJournal();
+
+  // Creates (or replaces) the file at path with the log's header and records and
+  // attaches itself to the log. False when the path or a header is too long for
+  // the reader, or the file cannot be created or written; the log then stays
+  // without a journal.
+  bool Open(const std::u16string& path, InstallLog& log);
+
+  // Every record written so far is on disk.
+  bool intact() const { return file_ && intact_; }
+  const std::u16string& path() const { return path_; }
+
+  // While held, records are written but flushed only when the hold ends.
+  void HoldFlushes(bool hold);
+
+  // Detaches from the log and closes the file, which stays.
+  void Close();
+  // Detaches, closes and deletes the file.
+  void Discard();
+
+  void Appended(const LogRecord& record) override;
+
+ private:
+  bool Write(const std::string& bytes);
+  void Flush();
+
+  InstallLog* log_ = nullptr;
+  UniqueFile file_;
+  std::u16string path_;
+  bool intact_ = false;
+  bool holding_ = false;
+};
+
+}  // namespace touch
