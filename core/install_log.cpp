@@ -198,11 +198,12 @@ std::string SerializeInstallLog(const InstallLog& log) {
   return std::move(w.buffer());
 }
 
-bool ReadInstallLog(InstallLog& log, const std::u16string& path) {
+bool ReadInstallLog(InstallLog& log, const std::u16string& path, std::size_t* tornBytes) {
   ClearInstallLog(log);
+  if (tornBytes) *tornBytes = 0;
   std::string bytes;
   if (!ReadWholeFile(path, bytes)) return false;
-  return ParseInstallLog(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), log);
+  return ParseInstallLog(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), log, tornBytes);
 }
 
 bool WriteInstallLog(const std::u16string& path, InstallLog& log) {

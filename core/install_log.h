@@ -157,8 +157,8 @@ std::string SerializeLogHeader(const InstallLog& log);
 std::string SerializeLogRecord(const LogRecord& record);
 
 // Reads the file at path into the log; false when it cannot be opened or read in
-// full, or is not an acceptable log.
-bool ReadInstallLog(InstallLog& log, const std::u16string& path);
+// full, or is not an acceptable log. tornBytes as for ParseInstallLog.
+bool ReadInstallLog(InstallLog& log, const std::u16string& path, std::size_t* tornBytes = nullptr);
 // Appends a LogFile record for path itself, so that a later removal deletes the log,
 // then writes the whole log there, replacing an existing file. False when the path
 // or a header exceeds 259 characters, or the file cannot be created or written in

@@ -4,10 +4,13 @@
 // JSON form (one line):
 //   {"readable": true, "base": "...", "company": "...", "product": "...",
 //    "records": [{"type": N, "name": "LogFile"|null, "length": N,
-//                 "payload": "<lower-case hex>", "text": "..."|null, "root": N|null}]}
+//                 "payload": "<lower-case hex>", "text": "..."|null, "root": N|null}],
+//    "torn": N}
 // "text" is a string payload up to its terminator, or the sub-key of a registry key
-// record, whose "root" is its first four bytes. An unreadable log prints only
-// {"readable": false}. Exit code 0 when the log is readable, 2 otherwise.
+// record, whose "root" is its first four bytes. "torn" counts the bytes of a last
+// record cut short (an installation that was killed while it wrote its log), which
+// are left out. An unreadable log prints only {"readable": false}. Exit code 0 when
+// the log is readable, 2 otherwise.
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -57,7 +60,7 @@ DecodedRecord Decode(const LogRecord& record) {
   return d;
 }
 
-std::string JsonOf(const InstallLog& log) {
+std::string JsonOf(const InstallLog& log, std::size_t torn) {
   JsonWriter j;
   j.BeginObject().Key("readable").Bool(true);
   j.Key("base").String(log.baseFolder);
@@ -82,11 +85,13 @@ std::string JsonOf(const InstallLog& log) {
       j.Null();
     j.EndObject();
   }
-  j.EndArray().EndObject();
+  j.EndArray();
+  j.Key("torn").Number(static_cast<std::int64_t>(torn));
+  j.EndObject();
   return j.text();
 }
 
-void PrintListing(const InstallLog& log) {
+void PrintListing(const InstallLog& log, std::size_t torn) {
   std::printf("base:    %s\ncompany: %s\nproduct: %s\nrecords: %zu\n", ToUtf8(log.baseFolder).c_str(),
               ToUtf8(log.companyFolder).c_str(), ToUtf8(log.productFolder).c_str(), log.records.size());
   for (std::size_t i = 0; i < log.records.size(); ++i) {
@@ -103,6 +108,7 @@ void PrintListing(const InstallLog& log) {
     }
     std::printf("\n");
   }
+  if (torn > 0) std::printf("torn:    the last %zu bytes, a record cut short, are left out\n", torn);
 }
 
 }  // namespace
@@ -126,15 +132,16 @@ int RunLogCommand(int argc, char** argv) {
   }
   std::u16string path;
   InstallLog log;
-  if (!FromUtf8(file, path) || !ReadInstallLog(log, path)) {
+  std::size_t torn = 0;
+  if (!FromUtf8(file, path) || !ReadInstallLog(log, path, &torn)) {
     std::fprintf(stderr, "pkgtool log: %s is not a readable install log\n", file);
     if (json) std::puts("{\"readable\": false}");
     return kUnreadable;
   }
   if (json) {
-    std::puts(JsonOf(log).c_str());
+    std::puts(JsonOf(log, torn).c_str());
   } else {
-    PrintListing(log);
+    PrintListing(log, torn);
   }
   return 0;
 }

@@ -81,7 +81,7 @@ TEST_F(CmdLogTest, JsonListsEveryRecordExactly) {
       "{\"type\": 9, \"name\": \"LogDesktopMenuEntry\", \"length\": 2, \"payload\": \"6100\", \"text\": "
       "null, \"root\": null}, "
       "{\"type\": 5, \"name\": null, \"length\": 1, \"payload\": \"ab\", \"text\": null, \"root\": null}"
-      "]}\n");
+      "], \"torn\": 0}\n");
 
   ASSERT_EQ(Run({file}, out, err), 0);
   EXPECT_NE(out.find("records: 6"), std::string::npos) << out;
@@ -89,8 +89,24 @@ TEST_F(CmdLogTest, JsonListsEveryRecordExactly) {
   EXPECT_NE(out.find("type 5"), std::string::npos) << out;
 }
 
+// A log whose last record was cut short, as a killed installation leaves it:
+// readable, the complete records listed, the cut bytes counted.
+TEST_F(CmdLogTest, ATornLastRecordIsCountedAndLeftOut) {
+  const std::string cut = Put("cut.log", std::string("B\0\0\0C\0\0\0P\0\0\0\0\x04\0\0\0x\0\0\0\x13\x04\0\0\0f\0", 28));
+  std::string out, err;
+  ASSERT_EQ(Run({"--json", cut}, out, err), 0);
+  EXPECT_EQ(out,
+            "{\"readable\": true, \"base\": \"B\", \"company\": \"C\", \"product\": \"P\", \"records\": ["
+            "{\"type\": 0, \"name\": \"LogFile\", \"length\": 4, \"payload\": \"78000000\", \"text\": \"x\", "
+            "\"root\": null}], \"torn\": 7}\n");
+  ASSERT_EQ(Run({cut}, out, err), 0);
+  EXPECT_NE(out.find("records: 1"), std::string::npos) << out;
+  EXPECT_NE(out.find("the last 7 bytes"), std::string::npos) << out;
+}
+
 TEST_F(CmdLogTest, UnreadableLogsAndBadArguments) {
-  const std::string cut = Put("cut.log", std::string("B\0\0\0C\0\0\0P\0\0\0\0\x04\0\0\0x\0", 19));
+  // The product header without its terminator.
+  const std::string cut = Put("cut.log", std::string("B\0\0\0C\0\0\0P\0", 10));
   std::string out, err;
   EXPECT_EQ(Run({"--json", cut}, out, err), 2);
   EXPECT_EQ(out, "{\"readable\": false}\n");
