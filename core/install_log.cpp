@@ -63,10 +63,16 @@ void AppendLogRecord(InstallLog& log, std::uint8_t type, const void* payload, st
   if (log.journal) log.journal->Appended(log.records.back());
 }
 
-void AppendLogText(InstallLog& log, std::uint8_t type, std::u16string_view text) {
+LogRecord MakeLogText(std::uint8_t type, std::u16string_view text) {
   ByteWriter w;
   w.str16(text);
-  AppendLogRecord(log, type, w.buffer().data(), static_cast<std::uint32_t>(w.size()));
+  const std::string& bytes = w.buffer();
+  return LogRecord{type, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
+}
+
+void AppendLogText(InstallLog& log, std::uint8_t type, std::u16string_view text) {
+  const LogRecord record = MakeLogText(type, text);
+  AppendLogRecord(log, type, record.payload.data(), static_cast<std::uint32_t>(record.payload.size()));
 }
 
 void AppendLogRegistryKey(InstallLog& log, std::uint32_t root, std::u16string_view subKey) {

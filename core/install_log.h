@@ -118,7 +118,8 @@ const LogRecordRule* FindLogRule(std::uint8_t type);
 
 // Copies length bytes into a new record appended at the end.
 void AppendLogRecord(InstallLog& log, std::uint8_t type, const void* payload, std::uint32_t length);
-// Appends text with its 16-bit terminator as the payload.
+// A record whose payload is text with its 16-bit terminator; appended to the log.
+LogRecord MakeLogText(std::uint8_t type, std::u16string_view text);
 void AppendLogText(InstallLog& log, std::uint8_t type, std::u16string_view text);
 // Appends a LogRegistryKey record: root as u32, then the sub-key path string.
 void AppendLogRegistryKey(InstallLog& log, std::uint32_t root, std::u16string_view subKey);

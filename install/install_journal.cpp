@@ -17,7 +17,11 @@ bool InstallJournal::Open(const std::u16string& path, InstallLog& log) {
                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file_) return false;
   path_ = path;
-  intact_ = Write(SerializeInstallLog(log));
+  size_ = 0;
+  ahead_.clear();
+  const std::string image = SerializeInstallLog(log);
+  intact_ = Write(image);
+  size_ = image.size();
   Flush();
   if (!intact_) {
     Discard();
@@ -37,8 +41,36 @@ void InstallJournal::Appended(const LogRecord& record) {
   // After one failed write the file no longer matches the log; later records
   // would only make it look whole.
   if (!intact()) return;
-  intact_ = Write(SerializeLogRecord(record));
+  std::string bytes = SerializeLogRecord(record);
+  if (!ahead_.empty() && ahead_ == bytes) {
+    size_ += ahead_.size();
+    ahead_.clear();
+  } else {
+    Withdraw();
+    intact_ = intact_ && Write(bytes);
+    if (intact_) size_ += bytes.size();
+  }
   if (!holding_) Flush();
+}
+
+void InstallJournal::WriteAhead(const LogRecord& record) {
+  if (!intact()) return;
+  Withdraw();
+  std::string bytes = SerializeLogRecord(record);
+  // Unflushed, like the package file it stands for.
+  if (!Write(bytes)) {
+    intact_ = false;
+    return;
+  }
+  ahead_ = std::move(bytes);
+}
+
+void InstallJournal::Withdraw() {
+  if (ahead_.empty() || !file_) return;
+  ahead_.clear();
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(size_);
+  intact_ = intact_ && SetFilePointerEx(file_.get(), end, nullptr, FILE_BEGIN) && SetEndOfFile(file_.get());
 }
 
 bool InstallJournal::Write(const std::string& bytes) {
@@ -54,6 +86,7 @@ void InstallJournal::Flush() {
 }
 
 void InstallJournal::Close() {
+  Withdraw();
   if (log_ && log_->journal == this) log_->journal = nullptr;
   log_ = nullptr;
   if (file_ && holding_) Flush();

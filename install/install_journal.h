@@ -8,6 +8,11 @@
 // same bytes as a log written in one piece at the end; after a rollback the file
 // is deleted.
 //
+// A package file is recorded on disk just before it is created (WriteAhead), and in
+// memory once it exists: a kill between the two then leaves a record of a file
+// that may exist, never a file without a record. A creation that fails takes its
+// record back off the file (Withdraw).
+//
 // Each record goes to the operating system with its own write, so nothing is lost
 // when the process ends. Records are also flushed to the disk one by one, except
 // while a run of package-file records is held (HoldFlushes): a flush per package
@@ -43,6 +48,12 @@ class InstallJournal final : public LogJournal {
   // While held, records are written but flushed only when the hold ends.
   void HoldFlushes(bool hold);
 
+  // Writes the record of a change about to be made. The next record appended to
+  // the log, when it is the same one, is then already on disk.
+  void WriteAhead(const LogRecord& record);
+  // The change was not made: its record written ahead comes off the file again.
+  void Withdraw();
+
   // Detaches from the log and closes the file, which stays.
   void Close();
   // Detaches, closes and deletes the file.
@@ -59,6 +70,8 @@ class InstallJournal final : public LogJournal {
   std::u16string path_;
   bool intact_ = false;
   bool holding_ = false;
+  std::uint64_t size_ = 0;  // bytes of complete records on disk
+  std::string ahead_;       // the record written ahead, until it is appended or withdrawn
 };
 
 }  // namespace touch

@@ -294,9 +294,16 @@ class InstallRun {
       bool fits = DiskPathOf(*file, path);
       std::u16string shown = fits ? path : LongPathOf(*file);
       Status(kProgressCopyFile, &shown, kFilePauseMs);
+      // On disk the record comes first: a kill while the file is being made
+      // leaves it on record.
+      if (fits) journal_.WriteAhead(MakeLogText(LogFile, path));
       WriteResult result = fits ? WritePackageFile(path, *file) : WriteResult::NotCreated;
       // A partly written file exists and goes with the rollback.
-      if (result != WriteResult::NotCreated) AppendLogText(log_, LogFile, path);
+      if (result != WriteResult::NotCreated) {
+        AppendLogText(log_, LogFile, path);
+      } else {
+        journal_.Withdraw();
+      }
       if (result == WriteResult::Written) bytesWritten_ += file->size;
       if (result != WriteResult::Written) {
         Report(kProgressErrorFile, &shown);

@@ -976,8 +976,18 @@ TEST_F(InstallWorkerTest, LockedFileRollsBackEverything) {
   std::set<std::u16string> before = Snapshot();
 
   TestHost host(plan_);
+  // The locked file's record, written ahead of its creation, is off the log again
+  // when the error is reported.
+  const std::u16string logPath = InstallFolder(target_) + u"\\uninstall.log";
+  std::vector<std::pair<int, std::u16string>> loggedAtError;
+  host.react = [&](const Message& m, InstallPlan&) {
+    if (m.code == 11) loggedAtError = LogOnDisk(logPath);
+  };
   ASSERT_TRUE(host.Install(Params()));
   holder.reset();
+  std::vector<std::pair<int, std::u16string>> loggedBefore;
+  for (auto it = files.begin(); it != lockedAt; ++it) loggedBefore.push_back({LogFile, *it});
+  EXPECT_EQ(loggedAtError, loggedBefore);
 
   std::vector<Message> messages = host.messages();
   EXPECT_EQ(OnlyCodes(messages, {11, 13, 14, 18}),
