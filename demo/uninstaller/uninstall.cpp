@@ -180,9 +180,10 @@ int HandOver(const Options& options) {
 }
 
 // The removal leaves what the product made at run time and never logged: the
-// driver batches note their runs in driver-runs.log in the product folder. That
-// note goes, then every folder of the installation that is left empty; a file the
-// user put there keeps its folder. Only the folder the log names as
+// driver batches note their runs in driver-runs.log in the product folder, which
+// the package now ships so that the log lists it, but an installation from an
+// older package has it unlogged. That note goes, then every folder of the
+// installation that is left empty; a file the user put there keeps its folder. Only the folder the log names as
 // base\company\product is touched, so a log copied elsewhere sweeps nothing.
 struct LoggedFolders {
   std::u16string base, company, product;
