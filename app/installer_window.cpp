@@ -62,6 +62,13 @@ void InstallerWindow::StopTimer() {
 }
 
 void InstallerWindow::OnTimer() {
+  if (!widgetsCreated_) {
+    // A window never shown has nothing to draw: only its fade state moves on
+    // (to the close that ends the program).
+    StepFades(fade, *this);
+    fade.repaintAll = false;
+    return;
+  }
   const bool changed = AnimateTick();
   switch (ChooseFrame(fade.repaintAll, changed)) {
     case FrameKind::Full: RepaintAll(); break;

@@ -46,8 +46,9 @@ class InstallerWindow final : public WizardActions {
 
   // Initial state and the position centred on the monitor under the cursor.
   bool PlaceWindow();
-  // Creates the surfaces, the texts, the 19 widgets and the empty plan, then
-  // chooses the first page (and may start the installation at once).
+  // Creates the texts and the empty plan, then chooses the first page (and may
+  // start the installation at once); the surfaces and the 19 widgets are created
+  // when the window is first shown, before its first frame.
   bool BuildWizard();
   void PresentFrame();
   // One timer tick: the fades, the widget steps; true when a frame is due.
@@ -122,6 +123,10 @@ class InstallerWindow final : public WizardActions {
   // The exit code the program ends with.
   int exitCode() const { return exitCode_; }
   bool workerRunning() const { return workerRunning_; }
+  // The texts, license and install target of the current language on the widgets.
+  void ShowLanguageOnWidgets();
+  // Whether the widgets and their pictures exist: from the window's first show.
+  bool widgetsCreated() const { return widgetsCreated_; }
 
  private:
   // WizardActions, called from the fade step.
@@ -137,6 +142,10 @@ class InstallerWindow final : public WizardActions {
   void CreateSurfaces();
   void CreateLanguageWidgets();
   void CreateLaterWidgets();
+  // Surfaces and all widgets at once, showing the current language: the first
+  // show of a window that started with settings.
+  void CreateWidgets();
+
   void PresentFirstFrame();
   void ChooseFirstPage();
   void ShowAndFadeIn();
@@ -150,6 +159,7 @@ class InstallerWindow final : public WizardActions {
 
   ExitCodeTracker exitTracker_;
   int exitCode_ = kExitUserCancelled;
+  bool widgetsCreated_ = false;   // a run that never shows the window creates none
   bool installStarted_ = false;   // one installation per run: never a second worker
   bool workerRunning_ = false;    // from the worker's start to its completion code
   UniqueHandleNull workerWatch_;  // our own handle of the worker thread, to see it end

@@ -18,23 +18,28 @@ std::u16string ProgramFilesFolder() {
 
 void ApplyLanguage(InstallerWindow& w, std::uint32_t languageId) {
   LoadTexts(*w.texts, languageId);
-  const TextTable& t = *w.texts;
-  w.licenseTitle->SetText(GetText(t, kTextLicenseTitle));
-  w.pathTitle->SetText(GetText(t, kTextPathCaption));
-  w.browseButton->SetCaption(GetText(t, kTextBrowse));
-  w.agreeButton->SetCaption(GetText(t, kTextAgree));
-  w.disagreeButton->SetCaption(GetText(t, kTextDisagree));
-  w.devicePrompt->SetText(GetText(t, kTextDevicePrompt));
-  w.statusLine->SetText(GetText(t, kTextPreparing));
-
   LoadPackageResource(nullptr, *w.plan);
   w.workerParams.languageId = languageId;
-
-  if (const LicenseEntry* e = ChooseLicense(w.plan->licenses, LanguageToLicenseCode(languageId)); e && e->file)
-    w.licenseBox->SetText(LicenseTextOf(e->file->data.get(), e->file->size));
-
   w.workerParams.targetFolder = w.settings ? w.settings->path : ProgramFilesFolder();
-  w.pathLabel->SetText(InstallTargetOf(w.workerParams.targetFolder, *w.plan));
+  // A window not shown yet has no widgets; they get all of this when created.
+  if (w.widgetsCreated()) w.ShowLanguageOnWidgets();
+}
+
+void InstallerWindow::ShowLanguageOnWidgets() {
+  const TextTable& t = *texts;
+  licenseTitle->SetText(GetText(t, kTextLicenseTitle));
+  pathTitle->SetText(GetText(t, kTextPathCaption));
+  browseButton->SetCaption(GetText(t, kTextBrowse));
+  agreeButton->SetCaption(GetText(t, kTextAgree));
+  disagreeButton->SetCaption(GetText(t, kTextDisagree));
+  devicePrompt->SetText(GetText(t, kTextDevicePrompt));
+  statusLine->SetText(GetText(t, kTextPreparing));
+
+  if (const LicenseEntry* e = ChooseLicense(plan->licenses, LanguageToLicenseCode(workerParams.languageId));
+      e && e->file)
+    licenseBox->SetText(LicenseTextOf(e->file->data.get(), e->file->size));
+
+  pathLabel->SetText(InstallTargetOf(workerParams.targetFolder, *plan));
 }
 
 }  // namespace touch

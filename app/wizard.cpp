@@ -105,28 +105,37 @@ void InstallerWindow::CreateLaterWidgets() {
   devicePicture->Setup(119, 82, 236);
 }
 
+void InstallerWindow::CreateWidgets() {
+  CreateSurfaces();
+  CreateLanguageWidgets();
+  CreateLaterWidgets();
+  widgetsCreated_ = true;
+  // A language applied before the widgets existed reaches them now.
+  ShowLanguageOnWidgets();
+}
+
 bool InstallerWindow::BuildWizard() {
   screenDc = GetDC(nullptr);
-  CreateSurfaces();
-
   texts = std::make_unique<TextTable>();
   LoadTexts(*texts, kEnglish);
-  // The widgets are created in the table's order. An interactive run starts on
-  // the Language page, whose widgets come first: its first frame is presented
-  // as soon as they exist, and the widgets of the later pages (most of the
-  // pictures and every text) are created right after it, before the message
-  // loop delivers the next tick.
-  CreateLanguageWidgets();
+  // The widgets and their pictures exist only in a run that shows the window:
+  // a run whose settings install at once never decodes a picture.
   if (!settings) {
+    // An interactive run starts on the Language page, whose widgets come first:
+    // its first frame is presented as soon as they exist, and the widgets of
+    // the later pages (most of the pictures and every text) are created right
+    // after it, before the message loop delivers the next tick.
+    CreateSurfaces();
+    CreateLanguageWidgets();
     StartTimer();
     fade.mode = WindowMode::Showing;
     ShowWindow(hwnd, SW_SHOW);
     PresentFirstFrame();
     CreateLaterWidgets();
+    widgetsCreated_ = true;
     plan = std::make_unique<InstallPlan>();
     return true;
   }
-  CreateLaterWidgets();
   plan = std::make_unique<InstallPlan>();
   ChooseFirstPage();
   return true;
@@ -152,13 +161,15 @@ void InstallerWindow::ShowAndFadeIn() {
 // A run with settings: the settings' language, then the page they call for.
 void InstallerWindow::ChooseFirstPage() {
   ApplyLanguage(*this, settings->languageId);
+  if (settings->licenseAccepted && CountTouchDevices() > 0) {
+    StartInstall();  // the window is never shown
+    return;
+  }
+  CreateWidgets();
   if (!settings->licenseAccepted) {
     fade.page = WizardPage::License;
     fade.pageAlpha = {0, 255, 0, 0};
     licenseBox->SetAutoscroll(true);
-  } else if (CountTouchDevices() > 0) {
-    StartInstall();  // the window is never shown
-    return;
   } else {
     fade.page = WizardPage::Device;
     fade.pageAlpha = {0, 0, 255, 0};

@@ -6,7 +6,6 @@
 #include "core/package_tree.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "core/byte_reader.h"
@@ -52,10 +51,7 @@ bool ReadFiles(TableCursor& c, ByteReader& r, std::int32_t count, PackageTree& t
     auto file = std::make_unique<PackageFile>();
     file->name = std::move(name);
     file->size = size;
-    if (size != 0) {
-      file->data = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-      std::memcpy(file->data.get(), contents, size);
-    }
+    if (size != 0) file->data = FileContents::Borrow(contents);
     file->directory = dir;
     file->tree = &tree;
     list.push_back(file.get());

@@ -19,6 +19,12 @@
 // most 259 characters, directories nest at most 128 levels, and the records read
 // add up to no more than the table (so blocks shared by several headers, which no
 // builder writes, cannot multiply the work or the memory).
+//
+// The tree does not copy the files: each node's contents point into the bytes given
+// to LoadPackage, which must outlive the tree. setup.exe passes its own package
+// resource, mapped for the life of the process; pkgtool and the tests keep their
+// buffer for as long as they use the tree (a reload replaces the tree whole, so a
+// buffer can be dropped once the next LoadPackage or FreePackageTree has run).
 #pragma once
 
 #include <cstddef>
@@ -28,16 +34,18 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_contents.h"
+
 namespace touch {
 
 struct PackageDir;
 struct PackageTree;
 
-// One file of the package. Its contents are a copy owned by the node.
+// One file of the package. Its contents lie in the package bytes it was read from.
 struct PackageFile {
   std::u16string name;                  // plain name, at most 259 characters
   std::uint32_t size = 0;               // byte count
-  std::unique_ptr<std::uint8_t[]> data; // exactly size bytes; null when size is 0
+  FileContents data;                    // exactly size bytes; null when size is 0
   PackageDir* directory = nullptr;      // null for a root file
   PackageTree* tree = nullptr;          // the owning tree
 };
@@ -65,7 +73,8 @@ struct PackageTree {
 
 struct InstallPlan;
 
-// Resets the plan, replaces its tree and fills it from the package bytes; false
+// Resets the plan, replaces its tree and fills it from the package bytes, which the
+// caller keeps for as long as the tree lives (the nodes point into them); false
 // when the package is rejected (the plan then holds no tree and empty lists).
 // size is the number of bytes available; bytes after the package's total size are
 // ignored. scriptComplete, when given, receives whether the whole install script

@@ -103,6 +103,36 @@ struct PackageSpec {
   void AddDir(std::u16string_view path) { dirs.emplace_back(path); }
 };
 
+// A package described by its names and sizes only, for writing it as a stream:
+// the contents of each file are asked for when their place in the stream comes,
+// so a writer never holds more than one piece of the payload at a time.
+struct PackageLayout {
+  struct File {
+    std::u16string path;
+    std::uint32_t size = 0;
+  };
+  std::u16string root;
+  std::vector<std::u16string> dirs;  // as in PackageSpec
+  std::vector<File> files;
+};
+
+// Where a streamed package goes. Bytes gets the fields; Contents writes the size
+// bytes of files[file]. A false return stops the writing.
+class PackageSink {
+ public:
+  virtual ~PackageSink() = default;
+  virtual bool Bytes(const void* data, std::size_t size) = 0;
+  virtual bool Contents(std::size_t file, std::uint32_t size) = 0;
+};
+
+// The total size of the package WritePackage would write; it may exceed what the
+// 32-bit size fields hold (the caller checks before writing).
+std::uint64_t PackageSize(const PackageLayout& layout, std::size_t scriptRecordsSize);
+
+// Writes the whole package, byte for byte what BuildPackageBytes makes of the same
+// spec, in one pass from its first byte to its last; false when the sink refused.
+bool WritePackage(const PackageLayout& layout, std::string_view scriptRecords, PackageSink& sink);
+
 // The file table of the package, from its size field on.
 std::string BuildPackageTable(const PackageSpec& pkg);
 

@@ -1,34 +1,52 @@
 // pkgtool build MANIFEST -o PACKAGE [--allow-missing]: makes a package from a
 // manifest and its payload folder. The payload is walked in sorted order, so the
-// same inputs always give the same bytes.
+// same inputs always give the same bytes. The walk takes only names and sizes;
+// the package is then written as a stream, each file's contents copied from its
+// payload file when their place comes, so the payload is never held in memory.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/install_plan.h"
+#include "core/package_tree.h"
 #include "core/package_writer.h"
 #include "core/plain_name.h"
 #include "core/text16.h"
 #include "tools/commands.h"
 #include "tools/manifest.h"
-#include "tools/package_file.h"
 
 namespace touch {
 namespace {
 
 namespace fs = std::filesystem;
 
+// setup.exe maps its whole image, package included, into one range of its
+// address space. 32-bit Windows gives a program 2 GiB, of which the system's
+// libraries, the stacks and the heap take their share; 64-bit Windows gives a
+// large-address-aware program 4 GiB.
+constexpr std::uint64_t kLargestPackageOn32BitWindows = std::uint64_t{1536} << 20;
+
 int Error(const std::string& message) {
   std::fprintf(stderr, "pkgtool build: %s\n", message.c_str());
   return 2;
 }
 
+constexpr int kMaxDirDepth = 128;  // the deepest nesting the installer reads
+
+// The payload as the package will hold it: names and sizes, and where each
+// file's contents come from.
+struct Payload {
+  PackageLayout layout;
+  std::vector<fs::path> sources;  // one per layout file
+};
+
 // Adds the folder's entries below the package directory rel ("" for the root).
-bool Walk(const fs::path& folder, const std::u16string& rel, PackageSpec& pkg, std::string& error) {
+bool Walk(const fs::path& folder, const std::u16string& rel, int depth, Payload& payload, std::string& error) {
   std::error_code ec;
   std::vector<fs::directory_entry> entries;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
@@ -60,19 +78,28 @@ bool Walk(const fs::path& folder, const std::u16string& rel, PackageSpec& pkg, s
         error = shown + ": folder path is longer than 259 characters";
         return false;
       }
-      pkg.AddDir(path);
-      if (!Walk(e.path(), path, pkg, error)) return false;
+      if (depth + 1 > kMaxDirDepth) {
+        error = shown + ": folders nest deeper than 128 levels";
+        return false;
+      }
+      payload.layout.dirs.push_back(path);
+      if (!Walk(e.path(), path, depth + 1, payload, error)) return false;
     } else if (e.is_regular_file(ec)) {
       if (!FitsPath(name)) {
         error = shown + ": file name is longer than 259 characters";
         return false;
       }
-      std::string contents;
-      if (!ReadPackageFile(e.path().string(), contents)) {
+      const std::uintmax_t size = e.file_size(ec);
+      if (ec) {
         error = shown + ": cannot read";
         return false;
       }
-      pkg.files.push_back({std::move(path), std::move(contents)});
+      if (size > std::numeric_limits<std::uint32_t>::max()) {
+        error = shown + ": a file of 4 GiB or more cannot be packaged";
+        return false;
+      }
+      payload.layout.files.push_back({std::move(path), static_cast<std::uint32_t>(size)});
+      payload.sources.push_back(e.path());
     } else {
       error = shown + ": neither a regular file nor a folder";
       return false;
@@ -80,6 +107,54 @@ bool Walk(const fs::path& folder, const std::u16string& rel, PackageSpec& pkg, s
   }
   return true;
 }
+
+// The bytes of a package whose files are all empty.
+class ProbeSink final : public PackageSink {
+ public:
+  bool Bytes(const void* data, std::size_t size) override {
+    bytes.append(static_cast<const char*>(data), size);
+    return true;
+  }
+  bool Contents(std::size_t, std::uint32_t size) override { return size == 0; }
+  std::string bytes;
+};
+
+// The package file being written: fields and contents through one large buffer,
+// each payload file read in pieces of the same size.
+class PackageFileSink final : public PackageSink {
+ public:
+  PackageFileSink(const Payload& payload, std::FILE* out) : payload_(payload), out_(out), piece_(kPiece) {
+    std::setvbuf(out_, nullptr, _IOFBF, kPiece);
+  }
+  bool Bytes(const void* data, std::size_t size) override { return std::fwrite(data, 1, size, out_) == size; }
+  bool Contents(std::size_t file, std::uint32_t size) override {
+    const fs::path& source = payload_.sources[file];
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(source.c_str(), "rb"), &std::fclose);
+    if (!in) return Fail(source.string() + ": cannot read");
+    std::size_t left = size;
+    while (left > 0) {
+      const std::size_t n = std::fread(piece_.data(), 1, std::min(left, piece_.size()), in.get());
+      if (n == 0) return Fail(source.string() + ": changed while it was packaged");
+      if (std::fwrite(piece_.data(), 1, n, out_) != n) return false;
+      left -= n;
+    }
+    // A file that grew since the walk would not match the size already written.
+    if (std::fgetc(in.get()) != EOF) return Fail(source.string() + ": changed while it was packaged");
+    return true;
+  }
+  const std::string& error() const { return error_; }
+
+ private:
+  static constexpr std::size_t kPiece = std::size_t{1} << 20;
+  bool Fail(std::string message) {
+    error_ = std::move(message);
+    return false;
+  }
+  const Payload& payload_;
+  std::FILE* out_;
+  std::vector<char> piece_;
+  std::string error_;
+};
 
 }  // namespace
 
@@ -105,19 +180,25 @@ int RunBuildCommand(int argc, char** argv) {
   std::string error;
   if (!ReadManifest(manifestPath, manifest, error)) return Error(error);
 
-  PackageSpec pkg;
-  pkg.root = manifest.root;
+  Payload payload;
+  payload.layout.root = manifest.root;
   if (!fs::is_directory(manifest.payload)) return Error(manifestPath + ": payload folder " + manifest.payload + " not found");
-  if (!Walk(manifest.payload, u"", pkg, error)) return Error(error);
+  if (!Walk(manifest.payload, u"", 0, payload, error)) return Error(error);
 
-  // Every path is looked up exactly as the installer will look it up.
-  std::string table = BuildPackageTable(pkg);
-  std::string probe = AssemblePackage("", table);
+  // Every name and path is read back exactly as the installer reads it, from a
+  // table of the payload's names alone (its files as empty ones): the payload
+  // itself is read only once, when the package is written.
+  PackageLayout names = payload.layout;
+  for (auto& f : names.files) f.size = 0;
+  ProbeSink probeSink;
+  WritePackage(names, "", probeSink);
   InstallPlan plan;
   std::u16string broken;
-  if (!LoadPackage(reinterpret_cast<const std::uint8_t*>(probe.data()), probe.size(), plan, nullptr, &broken))
+  if (!LoadPackage(reinterpret_cast<const std::uint8_t*>(probeSink.bytes.data()), probeSink.bytes.size(), plan,
+                   nullptr, &broken))
     return Error(broken.empty() ? std::string("the payload does not make a readable package")
                                 : "the payload's " + ToUtf8(broken) + " is not a plain name");
+  ScriptWriter script;
   for (const auto& d : manifest.directives) {
     for (const auto& p : d.paths) {
       if (FindPackageFile(*plan.tree, p)) continue;
@@ -125,17 +206,27 @@ int RunBuildCommand(int argc, char** argv) {
       if (!allowMissing) return Error(where);
       std::fprintf(stderr, "pkgtool build: warning: %s\n", where.c_str());
     }
+    WriteDirective(d, script);
   }
 
-  for (const auto& d : manifest.directives) WriteDirective(d, pkg.script);
-  if (table.size() + pkg.script.bytes().size() + 8 > std::numeric_limits<std::uint32_t>::max())
-    return Error("the package would exceed 4 GiB");
-  std::string bytes = AssemblePackage(pkg.script.bytes(), table);
+  const std::uint64_t total = PackageSize(payload.layout, script.bytes().size());
+  if (total > std::numeric_limits<std::uint32_t>::max()) return Error("the package would exceed 4 GiB");
+  if (total > kLargestPackageOn32BitWindows)
+    std::fprintf(stderr,
+                 "pkgtool build: warning: the package is %llu MiB; setup.exe can map at most %llu MiB of it on "
+                 "32-bit Windows (64-bit Windows: up to 4 GiB)\n",
+                 static_cast<unsigned long long>(total >> 20),
+                 static_cast<unsigned long long>(kLargestPackageOn32BitWindows >> 20));
 
-  std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(output.c_str(), "wb"), &std::fclose);
   if (!out) return Error(output + ": cannot write");
+  PackageFileSink sink(payload, out.get());
+  const bool written = WritePackage(payload.layout, script.bytes(), sink);
+  const bool closed = std::fclose(out.release()) == 0;
+  if (!written || !closed) {
+    std::remove(output.c_str());  // no half-written package is left to be embedded
+    return Error(sink.error().empty() ? output + ": cannot write" : sink.error());
+  }
   return 0;
 }
 

@@ -237,6 +237,40 @@ TEST(LoadPackage, ListsHoldTheirEntriesHeadFirst) {
   EXPECT_EQ(t.rootDirCount, 2);
 }
 
+// The nodes point into the bytes they were read from; a reload (the language
+// switch reads the package again on every press) points into the bytes given
+// to it, every file at its own contents, nothing copied and nothing stale.
+TEST(LoadPackage, EveryFilePointsAtItsContentsInTheBytesItWasReadFrom) {
+  PackageSpec pkg;
+  pkg.root = u"R";
+  const std::pair<const char16_t*, std::string> files[] = {
+      {u"root.bin", "<root contents>"},      {u"empty", ""},
+      {u"d1\\a.txt", "<a in d1>"},           {u"d1\\s\\deep.dll", std::string(70000, 'D') + "<deep>"},
+      {u"d2\\b.txt", "<b in d2, odd size>"}, {u"d2\\a.txt", "<a in d2>"},
+  };
+  for (const auto& [path, contents] : files) pkg.AddFile(path, contents);
+  const std::string first = BuildPackageBytes(pkg);
+  const std::string second = first;  // the same package in other memory
+
+  InstallPlan plan;
+  for (const std::string* bytes : {&first, &first, &second}) {
+    ASSERT_TRUE(Load(*bytes, plan));
+    const auto* base = reinterpret_cast<const std::uint8_t*>(bytes->data());
+    for (const auto& [path, contents] : files) {
+      const PackageFile* f = FindPackageFile(*plan.tree, path);
+      ASSERT_NE(f, nullptr);
+      ASSERT_EQ(f->size, contents.size());
+      if (contents.empty()) {
+        EXPECT_EQ(f->data, nullptr);
+        continue;
+      }
+      EXPECT_FALSE(f->data.owned());
+      ASSERT_EQ(f->data.get(), base + bytes->find(contents)) << std::string(path, path + std::char_traits<char16_t>::length(path));
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(f->data.get()), f->size), contents);
+    }
+  }
+}
+
 TEST(LoadPackage, DirectoryCountsOfZeroOrBelowReadNothing) {
   for (std::int32_t count : {0, -1, std::numeric_limits<std::int32_t>::min()}) {
     ByteWriter w;

@@ -407,8 +407,10 @@ class InstallWorkerTest : public ::testing::Test {
     target_ = Folder(CSIDL_PROGRAM_FILES);
   }
 
+  // The tree points into the package bytes: the fixture keeps them while it installs.
   void Load(const std::string& package) {
-    ASSERT_TRUE(LoadPackage(reinterpret_cast<const std::uint8_t*>(package.data()), package.size(), plan_));
+    package_ = package;
+    ASSERT_TRUE(LoadPackage(reinterpret_cast<const std::uint8_t*>(package_.data()), package_.size(), plan_));
     ASSERT_TRUE(plan_.tree);
   }
 
@@ -436,6 +438,7 @@ class InstallWorkerTest : public ::testing::Test {
     return out;
   }
 
+  std::string package_;  // declared before the plan, so it outlives the tree
   InstallPlan plan_;
   std::u16string target_;
 };

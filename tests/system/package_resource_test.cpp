@@ -54,6 +54,33 @@ TEST(PackageResource, OwnModuleCarriesThePackageAndItLoads) {
   for (const auto& d : plan.driverSets) EXPECT_TRUE(d.slots[0] || d.slots[1]);
 }
 
+// Each load, the language switch's reload included, reads the mapped resource
+// itself: every file's contents lie at their own place inside it.
+TEST(PackageResource, EveryFileOfEachReloadLiesInsideTheResource) {
+  HMODULE self = GetModuleHandleW(nullptr);
+  HRSRC info = FindResourceW(self, MAKEINTRESOURCEW(kPackageResourceId), L"RES_DATA");
+  ASSERT_NE(info, nullptr);
+  const auto* begin = static_cast<const std::uint8_t*>(LockResource(LoadResource(self, info)));
+  const std::uint8_t* end = begin + SizeofResource(self, info);
+  const std::string file = EmbeddedFile();
+  ASSERT_EQ(file.size(), static_cast<std::size_t>(end - begin));
+
+  InstallPlan plan;
+  for (int load = 0; load < 3; ++load) {
+    ASSERT_TRUE(LoadPackageResource(nullptr, plan)) << load;
+    ASSERT_FALSE(plan.tree->allFiles.empty());
+    for (const auto& f : plan.tree->allFiles) {
+      if (f->size == 0) continue;
+      const std::uint8_t* at = f->data.get();
+      ASSERT_TRUE(at >= begin && at + f->size <= end) << load;
+      // The bytes of the package file at the same offset: the node's own contents.
+      EXPECT_EQ(file.compare(static_cast<std::size_t>(at - begin), f->size,
+                             reinterpret_cast<const char*>(at), f->size),
+                0);
+    }
+  }
+}
+
 TEST(PackageResource, AModuleWithoutThePackageLeavesNoTree) {
   InstallPlan plan;
   ASSERT_TRUE(LoadPackageResource(nullptr, plan));

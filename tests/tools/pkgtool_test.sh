@@ -183,5 +183,23 @@ mkdir -p "longp/$hundred/$hundred/$hundred"
 printf 'Root R\nPayload longp\n' > bad.manifest
 "$tool" build bad.manifest -o bad.pkg 2>&1 | grep -qF 'folder path is longer than 259 characters' || fail "long payload folder"
 
+# The installer reads folders nested 128 levels deep and rejects deeper ones:
+# build refuses those before it writes anything, and takes 128 levels.
+deep=payload-deep
+mkdir -p "$deep/$(printf 'a/%.0s' $(seq 127))a"
+printf 'x' > "$deep/$(printf 'a/%.0s' $(seq 128))f"
+printf 'Root R\nPayload %s\nMainApplication %s\n' "$deep" "$(printf 'a\\%.0s' $(seq 128))f" > deep.manifest
+"$tool" build deep.manifest -o deep.pkg || fail "128 levels of folders"
+"$tool" list deep.pkg >/dev/null || fail "128 levels do not list"
+mkdir "$deep/$(printf 'a/%.0s' $(seq 128))a"
+rm -f deep.pkg
+err=$("$tool" build deep.manifest -o deep.pkg 2>&1)
+[ $? = 2 ] && grep -qF 'folders nest deeper than 128 levels' <<<"$err" || fail "129 levels: $err"
+[ -e deep.pkg ] && fail "a refused payload left a package"
+
+# A package that cannot be written leaves nothing behind and says so.
+err=$("$tool" build good.manifest -o payload 2>&1)
+[ $? = 2 ] && grep -qF 'payload: cannot write' <<<"$err" || fail "unwritable output: $err"
+
 [ "$fails" = 0 ] && echo "pkgtool: all checks passed"
 exit $((fails > 0))
