@@ -2,7 +2,7 @@
 # under Wine through CMAKE_CROSSCOMPILING_EMULATOR, one fresh prefix per program.
 enable_testing()
 set(TOUCH_TESTS ON)
-if(TOUCH_BENCH OR TOUCH_FUZZ)
+if(TOUCH_BENCH OR TOUCH_FUZZ OR TOUCH_RELEASE)
   set(TOUCH_TESTS OFF)
 endif()
 
