@@ -10,11 +10,15 @@
 #include "app/device_arrival.h"
 #include "app/installer_window.h"
 #include "core/exit_code.h"
+#include "core/path_helpers.h"
+#include "core/run_log.h"
 #include "core/text16.h"
 #include "system/package_resource.h"
+#include "system/run_log_file.h"
 #include "system/settings_win.h"
 #include "system/shell_registry.h"
 #include "system/single_instance.h"
+#include "system/version_info.h"
 #include "system/win_handles.h"
 
 namespace touch {
@@ -41,6 +45,28 @@ bool RegisterMainWindowClass(HINSTANCE instance, const wchar_t* className) {
 }
 
 namespace {
+
+// The run log the settings ask for, with its first lines; null without one, or when
+// the file cannot be opened (the installation does not depend on its log).
+std::shared_ptr<RunLog> OpenRequestedRunLog(const SetupSettings* settings, const std::u16string& exePath,
+                                            const std::u16string& settingsPath, bool append) {
+  std::u16string path;
+  if (!settings || !ResolveRunLogPath(CutLastComponent(exePath), settings->log, path)) return nullptr;
+  std::shared_ptr<RunLog> log = RunLogFile::Open(path, append);
+  if (!log) return nullptr;
+  std::u16string version;
+  if (!ReadProductVersion(exePath, version)) version = u"(no version)";
+  log->Write(u"setup " + version + u" started: " + exePath + u" on " + WindowsVersionText());
+  log->Write(u"settings " + settingsPath + u": " + DescribeSettings(*settings));
+  return log;
+}
+
+void NoteExit(RunLog* log, int code, std::u16string_view why) {
+  if (!log) return;
+  std::u16string line = u"exit code " + Decimal(static_cast<std::uint32_t>(code)) + u": " + ExitCodeMeaning(code);
+  if (!why.empty()) line += u" (" + std::u16string(why) + u")";
+  log->Write(line);
+}
 
 std::u16string LoadTitle(HINSTANCE instance) {
   wchar_t buffer[kTitleUnits] = {};
@@ -76,8 +102,12 @@ int RunInstaller(HINSTANCE instance) {
   if (singleInstance.Acquire(InstanceMutexName(kProductKeyPath)) == SingleInstance::Result::HeldElsewhere) {
     if (!window->settings) BringOtherCopyForward(className, title);
     if (window->gdiplusStarted) Gdiplus::GdiplusShutdown(window->gdiplusToken);
+    // The running copy may be writing the same log: this one only adds its lines.
+    NoteExit(OpenRequestedRunLog(window->settings.get(), exePath, settingsPath, true).get(),
+             kExitAnotherInstallation, {});
     return kExitAnotherInstallation;
   }
+  const std::shared_ptr<RunLog> runLog = OpenRequestedRunLog(window->settings.get(), exePath, settingsPath, false);
 
   window->PlaceWindow();
   RegisterMainWindowClass(instance, W(className));
@@ -86,7 +116,10 @@ int RunInstaller(HINSTANCE instance) {
                               nullptr, nullptr, instance, window.get());
   // Nothing was shown and nothing can be installed: that is a failed
   // installation, not a successful one. GDI+ is left running; the process ends.
-  if (hwnd == nullptr) return kExitFailed;
+  if (hwnd == nullptr) {
+    NoteExit(runLog.get(), kExitFailed, u"the window could not be created");
+    return kExitFailed;
+  }
   window->hwnd = hwnd;
   RegisterDeviceArrival(hwnd);
   window->workerParams.window = hwnd;
@@ -95,6 +128,7 @@ int RunInstaller(HINSTANCE instance) {
   window->workerParams.showPanel = true;
   window->workerParams.hidCount = 0;
   window->workerParams.languageId = 1033;
+  window->workerParams.runLog = runLog;
 
   window->BuildWizard();
 
@@ -103,7 +137,9 @@ int RunInstaller(HINSTANCE instance) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
-  return static_cast<int>(msg.wParam);
+  const int exitCode = static_cast<int>(msg.wParam);
+  NoteExit(runLog.get(), exitCode, {});
+  return exitCode;
 }
 
 }  // namespace touch

@@ -14,6 +14,17 @@ inline constexpr int kExitUserCancelled = 1602;
 inline constexpr int kExitFailed = 1603;
 inline constexpr int kExitAnotherInstallation = 1618;
 
+// What an exit code tells an administrator, for the run log's last line.
+inline const char16_t* ExitCodeMeaning(int code) {
+  switch (code) {
+    case kExitInstalled: return u"the product was installed";
+    case kExitUserCancelled: return u"the user ended the program or cancelled the installation";
+    case kExitFailed: return u"the installation failed and was rolled back";
+    case kExitAnotherInstallation: return u"another installation was already running";
+    default: return u"unknown exit code";
+  }
+}
+
 class ExitCodeTracker {
  public:
   // Every progress code the window receives.

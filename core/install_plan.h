@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/package_tree.h"
+#include "core/run_log.h"
 
 namespace touch {
 
@@ -47,6 +48,9 @@ struct WorkerParams {
   bool showPanel = true;
   std::int32_t hidCount = 0;
   std::uint32_t languageId = 1033;
+  // The run log asked for by the settings; null: none. Shared, since the worker
+  // may still note its last events while the window goes.
+  std::shared_ptr<RunLog> runLog;
 };
 
 // The handle of a worker thread. The Windows side derives from it and closes the

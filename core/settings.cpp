@@ -71,6 +71,12 @@ void ApplyAttributes(TiXmlElement& element, SetupSettings& s, const SettingsPlat
     element.SetAttribute("Path", platform.narrow(s.path));
     changed = true;
   }
+
+  // Only on request: a file without Log asks for no run log and stays as it is.
+  if (const char* v = element.Attribute("Log")) {
+    std::u16string wide = platform.widen(v);
+    if (FitsPath(wide)) s.log = std::move(wide);
+  }
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ struct SetupSettings {
   bool deviceRequired = true;       // always: the installation waits for the device
   std::int32_t hid = 1;             // HID
   std::u16string path;              // Path: install base folder, at most 259 characters
+  // Log: where the run log goes (a full path, or a name relative to the program's
+  // folder); empty: no run log. Optional: a missing Log is not written back.
+  std::u16string log;
 };
 
 // What the settings logic needs from the system.
@@ -40,7 +43,9 @@ struct SettingsPlatform {
 // missing attributes and rewrites the file when it appended any. Returns false when
 // the file is missing, empty or not well-formed XML; true otherwise, whether or not
 // the rewrite succeeded. A Path longer than 259 characters is ignored (the default
-// folder stays) and left in the file as it is.
+// folder stays) and left in the file as it is. The optional Log attribute is read
+// when present (a value over 259 characters is ignored) and never added, so it
+// alone never causes a rewrite; a rewrite keeps it as it stands.
 bool LoadSettings(const std::u16string& filePath, SetupSettings& settings,
                   const SettingsPlatform& platform);
 

@@ -22,6 +22,7 @@
 #include "system/folder_ops.h"
 #include "system/install_marker.h"
 #include "system/process_control.h"
+#include "system/run_log_file.h"
 #include "system/service_control.h"
 #include "system/shell_registry.h"
 #include "system/version_info.h"
@@ -100,15 +101,22 @@ std::u16string LongPathOf(const PackageFile& file) {
 // file just as a creation that fails does.
 enum class WriteResult { NotCreated, Partial, Written };
 
-WriteResult WritePackageFile(const std::u16string& path, const PackageFile& file) {
+// error receives the system's error code of a failure (0 when it gave none).
+WriteResult WritePackageFile(const std::u16string& path, const PackageFile& file, DWORD& error) {
+  error = 0;
   UniqueFile out(CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!out) return WriteResult::NotCreated;
+  if (!out) {
+    error = GetLastError();
+    return WriteResult::NotCreated;
+  }
   if (file.size == 0) return WriteResult::Written;
   if (!file.data) return WriteResult::Partial;
   DWORD written = 0;
-  if (!WriteFile(out.get(), file.data.get(), file.size, &written, nullptr) || written != file.size)
+  if (!WriteFile(out.get(), file.data.get(), file.size, &written, nullptr) || written != file.size) {
+    error = GetLastError();
     return WriteResult::Partial;
+  }
   return WriteResult::Written;
 }
 
@@ -118,6 +126,9 @@ class InstallRun {
       : plan_(plan), params_(plan.workerParams), window_(static_cast<HWND>(params_.window)) {}
 
   void Execute() {
+    Event(u"installation: language " + DescribeLanguage(params_.languageId) + u", base folder " +
+          params_.targetFolder + (params_.unattended ? u", unattended" : u", interactive"));
+    if (!plan_.tree) Event(u"installation: no package loaded, nothing to install");
     if (plan_.tree) {
       EnableDebugPrivilege();
       RemoveByProductKey();
@@ -137,8 +148,10 @@ class InstallRun {
       WriteAutoStartValues();
       if (Running()) {
         FinishSuccess();
+        Event(u"installation: complete");
       } else {
         RollBack();
+        Event(u"installation: rolled back");
       }
     }
     if (window_) SendProgress(window_, kProgressDone, nullptr);
@@ -168,8 +181,36 @@ class InstallRun {
 
   PackageTree& Tree() { return *plan_.tree; }
 
+  // ---- The run log ----
+
+  void Event(std::u16string_view text) { Note(runLog_, text); }
+  // A phase is noted as it begins; once the run is stopping, only the phases that
+  // do something whatever the run flag says (the product key, the Start-menu
+  // folders, the rollback) are.
+  enum class Stopped { Skips, Runs };
+  void Phase(std::u16string_view name, Stopped stopped = Stopped::Skips) {
+    if (runLog_ && (Running() || stopped == Stopped::Runs)) runLog_->Write(u"phase: " + std::u16string(name));
+  }
+  // A step's outcome; a failure with the system's code and text when it gave one.
+  void Outcome(std::u16string_view step, bool ok, DWORD error = 0) {
+    if (!runLog_) return;
+    std::u16string line(step);
+    line += ok ? u": done" : u": failed";
+    if (!ok && error) line += u", error " + SystemError(error);
+    runLog_->Write(line);
+  }
+  // Runs op with the thread's last error cleared and notes how it went.
+  template <typename Op>
+  bool Step(std::u16string_view step, Op op) {
+    SetLastError(ERROR_SUCCESS);
+    const bool ok = op();
+    Outcome(step, ok, ok ? 0 : GetLastError());
+    return ok;
+  }
+
   // Phase 2: the installation that the product key points at, wherever it lies.
   void RemoveByProductKey() {
+    Phase(u"previous installation named by the product key");
     UniqueKey key;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, W(kProductKeyPath), 0, KEY_READ, key.put()) != ERROR_SUCCESS) return;
     std::u16string servicePath, serviceName;
@@ -186,13 +227,15 @@ class InstallRun {
         RemovePrevious(previousLog);
     }
     // An old service of that name would block creating the new one.
-    if (haveName) DeleteServiceByName(serviceName);
+    if (haveName)
+      Step(u"previous service " + serviceName + u" deleted", [&] { return DeleteServiceByName(serviceName); });
   }
 
   // Phase 3: an installation that lies where this one is about to go. The log lies
   // in the folder the files go to, which is the product folder whatever the
   // package's root is called (or the root's name when the product folder has none).
   void RemoveAtNewPlace() {
+    Phase(u"previous installation in the target folder");
     haveLogPath_ = BuildInstallLogPath(params_.targetFolder, plan_.companyFolder, InstallFolderName(plan_), logPath_);
     if (haveLogPath_ && FileExists(logPath_)) RemovePrevious(logPath_);
   }
@@ -201,16 +244,23 @@ class InstallRun {
   // removal to end however long it takes.
   void RemovePrevious(const std::u16string& logPath) {
     RemovalJob job;
-    if (!LoadRemovalLog(job, logPath)) return;
+    if (!LoadRemovalLog(job, logPath)) {
+      Event(u"previous installation: " + logPath + u" cannot be read, nothing removed");
+      return;
+    }
+    Event(u"previous installation: removing it with " + logPath);
+    job.runLog = runLog_;
     std::u16string folder = CutLastComponent(logPath);
     Status(kProgressPreviousVersion, &folder, 0);
     if (StartRemoval(job) && job.thread) WaitForSingleObject(job.thread.get(), INFINITE);
     StopRemoval(job);
+    Event(u"previous installation: removed");
   }
 
   // Phase 4: target\company\product becomes the extraction root, and the log
   // starts on disk there.
   void PrepareInstallRoot() {
+    Phase(u"install folders");
     log_.baseFolder = params_.targetFolder;
     log_.companyFolder = plan_.companyFolder;
     log_.productFolder = plan_.productFolder;
@@ -233,6 +283,7 @@ class InstallRun {
       journal_.Open(logPath_, log_);
     }
     CreateTreeFolders(tree);
+    Event(u"product folder " + tree.extractionRoot);
   }
 
   // A base folder that does not exist yet gets every missing level, top first,
@@ -259,29 +310,38 @@ class InstallRun {
 
   // Phase 5: the product's services are stopped before their files are replaced.
   void StopServices() {
+    Phase(u"stop the product's services");
     for (const ServiceEntry& entry : plan_.services) {
       if (!entry.file) continue;
       std::u16string name = BaseNameOf(entry.file->name);
       if (!ServiceExists(name)) continue;
       Status(kProgressStopService, &name, kServiceNoticePauseMs);
-      if (UniqueService service = OpenServiceByName(name)) StopServiceAndWait(service.get());
+      Step(u"service " + name + u" stopped", [&] {
+        UniqueService service = OpenServiceByName(name);
+        return service && StopServiceAndWait(service.get());
+      });
     }
   }
 
   // Phase 6: running copies of the product's programs hold their files open.
   void StopPrograms() {
+    Phase(u"stop the product's programs");
     for (const auto& file : Tree().allFiles) {
       if (!Running()) break;
       std::u16string path;
       if (!DiskPathOf(*file, path)) continue;
       // The name test first: it costs nothing, while every existence test is a
       // file-system call per package file.
-      if (IsProgramFile(path) && FileExists(path)) StopProcessesOfImage(path);
+      if (IsProgramFile(path) && FileExists(path)) {
+        StopProcessesOfImage(path);
+        Event(u"program " + path + u": stopped where it was running");
+      }
     }
   }
 
   // Phase 7: the package's files, each recorded as soon as it exists.
   void WriteFiles() {
+    Phase(u"write the package files");
     journal_.HoldFlushes(true);
     WriteEachFile();
     journal_.HoldFlushes(false);
@@ -297,7 +357,9 @@ class InstallRun {
       // On disk the record comes first: a kill while the file is being made
       // leaves it on record.
       if (fits) journal_.WriteAhead(MakeLogText(LogFile, path));
-      WriteResult result = fits ? WritePackageFile(path, *file) : WriteResult::NotCreated;
+      DWORD error = fits ? 0 : ERROR_FILENAME_EXCED_RANGE;
+      WriteResult result = fits ? WritePackageFile(path, *file, error) : WriteResult::NotCreated;
+      Outcome(u"file " + shown, result == WriteResult::Written, error);
       // A partly written file exists and goes with the rollback.
       if (result != WriteResult::NotCreated) {
         AppendLogText(log_, LogFile, path);
@@ -315,13 +377,16 @@ class InstallRun {
 
   // Phase 8 runs even after a failure: the rollback then removes the key again.
   void RecordProductKey() {
+    Phase(u"product key", Stopped::Runs);
     RegistryKeyRef key;
-    if (WriteProductKey(plan_, key)) AppendLogRegistryKey(log_, key.root, key.subKey);
+    if (Step(u"product key HKLM\\" + std::u16string(kProductKeyPath), [&] { return WriteProductKey(plan_, key); }))
+      AppendLogRegistryKey(log_, key.root, key.subKey);
   }
 
   // Phases 9 to 11. The plan's own list stays as the script filled it, so that a
   // second installation from the same plan orders it the same way.
   void InstallDrivers() {
+    Phase(u"drivers");
     if (plan_.driverSets.empty()) return;
     std::vector<DriverSet> sets = plan_.driverSets;
     OrderDriverSets(sets);
@@ -347,32 +412,53 @@ class InstallRun {
     Status(kProgressInstallDriver, &install, 0);
     if (!uninstall.empty()) {
       // A driver left from an earlier installation goes first; its outcome does not matter.
-      RunCommand(uninstall, nullptr, kDriverBatchLimitMs, SW_HIDE);
+      RunBatch(uninstall);
       Pause(kDriverUninstallPauseMs);
     }
     int runs = IsHidEntry(set) ? hidRuns : 1;
     bool installed = false;
     for (int i = 0; i < runs; ++i)
-      if (RunCommand(install, nullptr, kDriverBatchLimitMs, SW_HIDE)) installed = true;
+      if (RunBatch(install)) installed = true;
+    Event(u"driver " + install + (installed ? u": installed" : u": not installed, passed over"));
     if (installed) AppendLogText(log_, LogDriverUninstall, uninstall);
+  }
+
+  // A driver batch within its limit, noted with its exit code (which decides nothing).
+  bool RunBatch(const std::u16string& batch) {
+    CommandOutcome outcome;
+    const bool ok = RunCommand(batch, nullptr, kDriverBatchLimitMs, SW_HIDE, &outcome);
+    if (runLog_) {
+      runLog_->Write(u"driver batch " + batch +
+                     (!outcome.started ? u": not started, error " + SystemError(outcome.startError)
+                      : outcome.ended  ? u": exit code " + Decimal(outcome.exitCode)
+                                       : u": still running after " + Decimal(kDriverBatchLimitMs / 1000) +
+                                            u" s, ended"));
+    }
+    return ok;
   }
 
   // Phase 12: each service is created afresh.
   void InstallServices() {
+    Phase(u"services");
     for (const ServiceEntry& entry : plan_.services) {
       if (!Running()) break;
       if (!entry.file) continue;
       std::u16string name = BaseNameOf(entry.file->name);
       if (ServiceExists(name)) {
         Status(kProgressDeleteService, &name, kServiceNoticePauseMs);
-        DeleteServiceByName(name);
+        Step(u"existing service " + name + u" deleted", [&] { return DeleteServiceByName(name); });
       }
       std::u16string path;
       bool fits = DiskPathOf(*entry.file, path);
       std::u16string shown = fits ? path : LongPathOf(*entry.file);
       Status(kProgressInstallService, &shown, kServiceNoticePauseMs);
       const std::u16string* description = entry.description ? &*entry.description : nullptr;
-      if (fits && InstallService(name, path, description)) {
+      const bool created = Step(u"service " + name + u" (" + shown + u") created", [&] {
+        if (fits) return InstallService(name, path, description);
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return false;
+      });
+      if (created) {
         AppendLogText(log_, LogService, path);
       } else {
         Report(kProgressErrorService, &shown);
@@ -407,12 +493,14 @@ class InstallRun {
       if (!Running()) break;
       std::u16string link, target;
       if (!entry.file || !BuildLinkPath(folder, entry.text, link) || !DiskPathOf(*entry.file, target)) continue;
-      if (CreateShortcut(link, target)) AppendLogText(log_, recordType, link);
+      if (Step(u"shortcut " + link + u".lnk", [&] { return CreateShortcut(link, target); }))
+        AppendLogText(log_, recordType, link);
     }
   }
 
   // Phase 13. Its two folder steps run even when the run flag is already clear.
   void CreateStartMenuShortcuts() {
+    Phase(u"Start-menu shortcuts", Stopped::Runs);
     if (plan_.startMenuShortcuts.empty()) return;
     std::u16string folder;
     if (!SpecialFolder(CSIDL_PROGRAMS, true, folder)) return;
@@ -423,20 +511,27 @@ class InstallRun {
 
   // Phase 14.
   void AddDesktopMenuEntries() {
+    Phase(u"desktop menu entries");
     for (const ShortcutEntry& entry : plan_.desktopMenuEntries) {
       if (!Running()) break;
       std::u16string program;
       if (!entry.file || !DiskPathOf(*entry.file, program)) continue;
-      if (AddDesktopMenuEntry(program, entry.text)) AppendLogText(log_, LogDesktopMenuEntry, entry.text);
+      if (Step(u"desktop menu entry " + entry.text, [&] { return AddDesktopMenuEntry(program, entry.text); }))
+        AppendLogText(log_, LogDesktopMenuEntry, entry.text);
     }
   }
 
   // Phase 15.
   void CopySystemFiles() {
+    Phase(u"system-folder files");
     for (const FileRef& entry : plan_.systemFiles) {
       if (!Running()) break;
       std::u16string written;
-      if (!CopyToSystemFolder(entry, written)) continue;
+      SetLastError(ERROR_SUCCESS);
+      const bool copied = CopyToSystemFolder(entry, written);
+      const DWORD error = copied ? 0 : GetLastError();
+      Outcome(u"system file " + (written.empty() && entry.file ? entry.file->name : written), copied, error);
+      if (!copied) continue;
       AppendLogText(log_, LogSystemFile, written);
       bytesWritten_ += entry.file->size;
     }
@@ -444,6 +539,7 @@ class InstallRun {
 
   // Phase 16.
   void CreateDesktopShortcuts() {
+    Phase(u"desktop shortcuts");
     if (plan_.desktopShortcuts.empty()) return;
     std::u16string desktop;
     if (!SpecialFolder(CSIDL_DESKTOP, true, desktop)) return;
@@ -453,6 +549,7 @@ class InstallRun {
   // Phase 17: recorded whatever comes of it, so that a half-written entry goes too.
   // The version is the one the installed main program declares, if any.
   void WriteUninstallEntryStep() {
+    Phase(u"uninstall entry");
     if (!Running() || !plan_.uninstaller) return;
     UninstallEntry entry;
     if (!DiskPathOf(*plan_.uninstaller, entry.uninstaller)) return;
@@ -463,24 +560,28 @@ class InstallRun {
       ReadProductVersion(mainProgram, entry.version);
     entry.location = Tree().extractionRoot;
     entry.sizeKiB = SizeInKiB(bytesWritten_);
-    WriteUninstallEntry(entry);
+    Step(u"uninstall entry " + entry.name + u" (version " + (entry.version.empty() ? u"none" : entry.version) +
+             u", " + Decimal(entry.sizeKiB) + u" KiB)",
+         [&] { return WriteUninstallEntry(entry); });
     AppendLogText(log_, LogUninstallEntry, plan_.productFolder);
   }
 
   // Phase 18: recorded whatever comes of it.
   void WriteAutoStartValues() {
+    Phase(u"autostart values");
     for (const FileRef& entry : plan_.autoStart) {
       if (!Running()) break;
       std::u16string program;
       if (!entry.file || !DiskPathOf(*entry.file, program)) continue;
       std::u16string command = AutoStartCommand(program);
-      SetRunValue(command);
+      Step(u"Run value " + BaseNameOf(command) + u" = " + command, [&] { return SetRunValue(command); });
       AppendLogText(log_, LogAutoStart, command);
     }
   }
 
   // Phases 19 to 21; none of them looks at the run flag any more.
   void FinishSuccess() {
+    Phase(u"start the services and write the install log");
     if (!plan_.companyFolder.empty()) {
       std::u16string documents, shared;
       if (SpecialFolder(CSIDL_COMMON_DOCUMENTS, false, documents) &&
@@ -491,38 +592,47 @@ class InstallRun {
       if (!entry.file) continue;
       std::u16string name = BaseNameOf(entry.file->name);
       Status(kProgressStartService, &name, kServiceStartPauseMs);
-      if (UniqueService service = OpenServiceByName(name)) StartServiceAndWait(service.get());
+      Step(u"service " + name + u" running", [&] {
+        UniqueService service = OpenServiceByName(name);
+        return service && StartServiceAndWait(service.get());
+      });
       AppendLogText(log_, LogServiceStarted, name);
     }
     // Not reported: the installation stands, only a later removal is harder.
-    if (haveLogPath_) FinishLog();
+    if (haveLogPath_) Step(u"install log " + logPath_, [&] { return FinishLog(); });
     Status(kProgressComplete, nullptr, kCompletePauseMs);
+    Phase(u"programs started after the installation");
     static const std::u16string kHidePanel = u"-h";
     for (const FileRef& entry : plan_.launchAfterInstall) {
       std::u16string program;
       if (!entry.file || !DiskPathOf(*entry.file, program)) continue;
-      RunCommand(program, params_.showPanel ? nullptr : &kHidePanel, 0, SW_SHOW);
+      Step(u"program " + program + u" started",
+           [&] { return RunCommand(program, params_.showPanel ? nullptr : &kHidePanel, 0, SW_SHOW); });
       Pause(kLaunchPauseMs);
     }
   }
 
   // The log's own record comes last. A log whose file could not be kept up to
   // date is written whole, as it would have been at the end.
-  void FinishLog() {
+  // False when the log had to be written whole and that failed.
+  bool FinishLog() {
+    bool written = true;
     if (journal_.intact()) {
       AppendLogText(log_, LogFile, logPath_);
       journal_.Close();
     } else {
       journal_.Close();
-      WriteInstallLog(logPath_, log_);
+      written = WriteInstallLog(logPath_, log_);
     }
     ClearInstallMarker(logPath_);
+    return written;
   }
 
   // R1 to R3: every recorded change undone, newest first, then the empty folders.
   // The log on disk goes after the records it lists, so that a rollback that is
   // killed is completed by the next run.
   void RollBack() {
+    Phase(u"rollback", Stopped::Runs);
     UndoHooks hooks;
     hooks.status = [this](std::uint32_t code, std::u16string_view text) {
       std::u16string copy(text);
@@ -530,6 +640,7 @@ class InstallRun {
     };
     if (ShouldPause(params_.unattended)) hooks.pause = [](std::uint32_t ms) { Sleep(ms); };
     for (auto record = log_.records.rbegin(); record != log_.records.rend(); ++record) {
+      if (runLog_) runLog_->Write(u"rollback: " + DescribeLogRecord(*record));
       UndoLogRecord(*record, UndoPass::Rollback, hooks);
       Pause(kRollbackRecordPauseMs);
     }
@@ -545,6 +656,7 @@ class InstallRun {
   InstallPlan& plan_;
   const WorkerParams params_;  // this run's own copy: the window may start another
   const HWND window_;
+  RunLog* const runLog_ = params_.runLog.get();  // the copy of the parameters keeps it alive
   InstallLog log_;
   InstallJournal journal_;  // after the log: it detaches from it first
   std::u16string logPath_;

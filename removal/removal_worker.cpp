@@ -39,6 +39,8 @@ void UndoPassOver(RemovalJob& job, UndoPass pass) {
   InstallLog& log = *job.log;
   for (MoveLogCursorToLast(log); const LogRecord* record = LogCursorRecord(log); MoveLogCursorBack(log)) {
     if (IsKeptForLast(*record, job)) continue;
+    // The second pass is where each record's change goes.
+    if (job.runLog && pass == UndoPass::RemovalDelete) job.runLog->Write(u"removal: " + DescribeLogRecord(*record));
     UndoLogRecord(*record, pass, none);
     if (pass == UndoPass::RemovalDelete) Sleep(kRemovalRecordPauseMs);
   }
@@ -55,9 +57,12 @@ bool IsRecordedFile(const InstallLog& log, const std::u16string& path) {
 // The last files: the running program once it has let go, then the log.
 void RemoveLastFiles(RemovalJob& job) {
   if (job.beforeLastFiles) job.beforeLastFiles();
-  if (!job.runningProgram.empty() && IsRecordedFile(*job.log, job.runningProgram))
+  if (!job.runningProgram.empty() && IsRecordedFile(*job.log, job.runningProgram)) {
+    Note(job.runLog, u"removal: LogFile " + job.runningProgram);
     DeleteFileW(W(job.runningProgram));
+  }
   if (!job.logPath.empty()) {
+    Note(job.runLog, u"removal: LogFile " + job.logPath);
     DeleteFileW(W(job.logPath));
     ClearInstallMarker(job.logPath);
   }
@@ -121,11 +126,13 @@ DWORD WINAPI RunRemoval(void* param) {
   if (job.log) {
     // Everything that runs stops before any file goes, so no program holds a file
     // that the second pass deletes.
+    Note(job.runLog, u"removal: stopping the programs and services of the installation");
     UndoPassOver(job, UndoPass::RemovalStop);
     UndoPassOver(job, UndoPass::RemovalDelete);
     RemoveLastFiles(job);
     RemoveInstallFolders(*job.log);
     RemoveRecordedFolders(*job.log);
+    Note(job.runLog, u"removal: empty folders of the installation removed");
   }
   Sleep(kRemovalEndPauseMs);
   return 0;

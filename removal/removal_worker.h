@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/install_log.h"
+#include "core/run_log.h"
 #include "system/win_handles.h"
 
 namespace touch {
@@ -32,6 +33,7 @@ struct RemovalJob {
   // goes only once beforeLastFiles has returned.
   std::u16string runningProgram;
   std::function<void()> beforeLastFiles;
+  RunLog* runLog = nullptr;  // borrowed: notes each record undone; null: no notes
   ~RemovalJob();
 };
 

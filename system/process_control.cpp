@@ -10,7 +10,10 @@
 namespace touch {
 
 bool RunCommand(const std::u16string& program, const std::u16string* arguments, std::uint32_t limitMs,
-                int showMode) {
+                int showMode, CommandOutcome* outcome) {
+  CommandOutcome ignored;
+  CommandOutcome& out = outcome ? *outcome : ignored;
+  out = CommandOutcome{};
   // An empty path names nothing; a driver set without a batch for this machine
   // records one.
   if (program.empty()) return false;
@@ -33,17 +36,22 @@ bool RunCommand(const std::u16string& program, const std::u16string* arguments, 
   PROCESS_INFORMATION info{};
   if (!::CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
                         directory, &startup, &info)) {
+    out.startError = ::GetLastError();
     return false;
   }
+  out.started = true;
   UniqueHandleNull process(info.hProcess);
   UniqueHandleNull thread(info.hThread);
-  bool result = true;
-  if (limitMs != 0 && ::WaitForSingleObject(process.get(), limitMs) == WAIT_TIMEOUT) {
+  if (limitMs == 0) return true;
+  if (::WaitForSingleObject(process.get(), limitMs) == WAIT_TIMEOUT) {
     // Ends the program itself; what a batch file started keeps running.
     ::TerminateProcess(process.get(), 0);
-    result = false;
+    return false;
   }
-  return result;
+  out.ended = true;
+  DWORD code = 0;
+  if (::GetExitCodeProcess(process.get(), &code)) out.exitCode = code;
+  return true;
 }
 
 BOOL CALLBACK CloseProcessWindows(HWND window, LPARAM processId) {

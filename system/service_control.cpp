@@ -40,7 +40,13 @@ bool InstallService(const std::u16string& name, const std::u16string& imagePath,
                                          SERVICE_WIN32_OWN_PROCESS, SERVICE_AUTO_START,
                                          SERVICE_ERROR_NORMAL, W(command), nullptr, nullptr, nullptr,
                                          nullptr, nullptr));
-  if (!service) return false;
+  if (!service) {
+    // Closing the manager must not hide why the service was not created.
+    const DWORD error = ::GetLastError();
+    manager.reset();
+    ::SetLastError(error);
+    return false;
+  }
   if (description) {
     // The service works without its description: a failure here is passed over.
     std::u16string text = *description;

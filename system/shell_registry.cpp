@@ -17,32 +17,38 @@ constexpr char16_t kMenuShellKey[] = u"DesktopBackground\\Shell";
 constexpr char16_t kUninstallKey[] = u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 constexpr char16_t kRunKey[] = u"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
+// The registry functions return their error rather than setting it: a failure is
+// made the thread's last error too, which the run log reports.
+bool Succeeded(LSTATUS status) {
+  if (status == ERROR_SUCCESS) return true;
+  ::SetLastError(static_cast<DWORD>(status));
+  return false;
+}
+
 UniqueKey CreateKey(HKEY root, const std::u16string& path) {
   UniqueKey key;
-  if (::RegCreateKeyExW(root, W(path), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                        key.put(), nullptr) != ERROR_SUCCESS) {
-    key.reset();
+  if (!Succeeded(::RegCreateKeyExW(root, W(path), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                                   key.put(), nullptr))) {
+    key.release();
   }
   return key;
 }
 
 UniqueKey OpenKey(HKEY root, const std::u16string& path) {
   UniqueKey key;
-  if (::RegOpenKeyExW(root, W(path), 0, KEY_ALL_ACCESS, key.put()) != ERROR_SUCCESS) key.reset();
+  if (!Succeeded(::RegOpenKeyExW(root, W(path), 0, KEY_ALL_ACCESS, key.put()))) key.release();
   return key;
 }
 
 // REG_SZ with its terminating zero counted in the size.
 bool WriteString(HKEY key, const wchar_t* name, const std::u16string& data) {
   const DWORD bytes = static_cast<DWORD>((data.size() + 1) * sizeof(char16_t));
-  return ::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(W(data)), bytes) ==
-         ERROR_SUCCESS;
+  return Succeeded(::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(W(data)), bytes));
 }
 
 bool WriteDword(HKEY key, const wchar_t* name, std::uint32_t value) {
   const DWORD data = value;
-  return ::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof(data)) ==
-         ERROR_SUCCESS;
+  return Succeeded(::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof(data)));
 }
 
 // Releases COM on the calling thread when the call that initialised it ends.
@@ -165,7 +171,7 @@ bool DeleteUninstallEntry(const std::u16string& name) {
 
 bool SetRunValue(const std::u16string& command) {
   UniqueKey key;
-  if (::RegOpenKeyW(HKEY_CURRENT_USER, W(kRunKey), key.put()) != ERROR_SUCCESS) return false;
+  if (!Succeeded(::RegOpenKeyW(HKEY_CURRENT_USER, W(kRunKey), key.put()))) return false;
   const std::u16string name = BaseNameOf(command);
   // An empty name would be the key's default value, which is not ours.
   if (name.empty()) return false;

@@ -14,8 +14,13 @@
 // the uninstaller (a person or a deployment tool) learns the outcome: 0 removed,
 // 1603 failed.
 //
-//   uninstall.exe [/quiet]                                   ask (unless /quiet), then hand over
-//   uninstall.exe /remove FOLDER HANDLE [/signal EVENT] [/quiet]   the temporary copy's work
+//   uninstall.exe [/quiet] [/log=PATH]               ask (unless /quiet), then hand over
+//   uninstall.exe /remove FOLDER HANDLE [/signal EVENT] [/quiet] [/log=PATH]
+//                                                    the temporary copy's work
+//
+// /log=PATH writes a run log as setup.exe's Log setting does: a full path, or a name
+// relative to the uninstaller's folder. The installed copy starts it, the temporary
+// copy adds its lines to it.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -25,9 +30,12 @@
 #include <vector>
 
 #include "core/path_helpers.h"
+#include "core/run_log.h"
 #include "core/text16.h"
 #include "removal/removal_worker.h"
 #include "system/folder_ops.h"
+#include "system/run_log_file.h"
+#include "system/version_info.h"
 #include "system/win_handles.h"
 
 namespace touch {
@@ -46,6 +54,7 @@ struct Options {
   std::u16string folder;
   std::u16string handle;
   std::u16string signal;
+  std::u16string log;  // the run log's name as given; empty: none
 };
 
 struct LocalFreer {
@@ -68,6 +77,8 @@ Options ParseOptions() {
       options.handle = args[++i];
     } else if (args[i] == u"/signal" && i + 1 < args.size()) {
       options.signal = args[++i];
+    } else if (args[i].rfind(u"/log=", 0) == 0) {
+      options.log = args[i].substr(5);
     }
   }
   return options;
@@ -88,6 +99,26 @@ bool FileExists(const std::u16string& path) {
 
 void Tell(const Options& options, const std::u16string& text, UINT type) {
   if (!options.quiet) MessageBoxW(nullptr, W(text), kCaption, type);
+}
+
+// The run log asked for with /log=, or null. The installed copy starts it afresh,
+// the temporary copy adds to it.
+std::shared_ptr<RunLog> OpenLog(const Options& options, const std::u16string& self, bool append) {
+  std::u16string path;
+  if (!ResolveRunLogPath(CutLastComponent(self), options.log, path)) return nullptr;
+  std::shared_ptr<RunLog> log = RunLogFile::Open(path, append);
+  if (log) {
+    std::u16string version;
+    if (!ReadProductVersion(self, version)) version = u"(no version)";
+    log->Write(u"uninstaller " + version + u" started: " + self + u" on " + WindowsVersionText());
+  }
+  return log;
+}
+
+// The last line of each copy's part of the log.
+int Ending(RunLog* log, int code, std::u16string_view meaning) {
+  Note(log, u"exit code " + Decimal(static_cast<std::uint32_t>(code)) + u": " + std::u16string(meaning));
+  return code;
 }
 
 // An inherited handle as the copy reads it back from its command line.
@@ -115,17 +146,19 @@ std::u16string ImagePathOf(HANDLE process) {
 int HandOver(const Options& options) {
   std::u16string self;
   if (!ModulePath(self)) return 1;
+  const std::shared_ptr<RunLog> runLog = OpenLog(options, self, false);
+  RunLog* log = runLog.get();
   const std::u16string folder = CutLastComponent(self);
   std::u16string logPath;
   if (!JoinPath(logPath, {folder, u"uninstall.log"}) || !FileExists(logPath)) {
     Tell(options, u"No installation of the touch screen software was found in " + folder + u".",
          MB_OK | MB_ICONERROR);
-    return 1;
+    return Ending(log, 1, u"no installation log in " + folder);
   }
   if (!options.quiet &&
       MessageBoxW(nullptr, L"Remove the touch screen software and all of its components from this computer?",
                   kCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return 0;
+    return Ending(log, 0, u"the user kept the installation");
 
   wchar_t tempBuffer[MAX_PATH] = {};
   DWORD n = GetTempPathW(MAX_PATH, tempBuffer);
@@ -136,8 +169,9 @@ int HandOver(const Options& options) {
   std::swprintf(name, 64, L"touch-uninstall-%lu.exe", GetCurrentProcessId());
   std::u16string copy;
   if (!JoinPath(copy, {temp, U(name)}) || !CopyFileW(W(self), W(copy), FALSE)) {
+    const DWORD error = GetLastError();
     Tell(options, u"The uninstaller could not copy itself to the temporary folder.", MB_OK | MB_ICONERROR);
-    return 1;
+    return Ending(log, 1, u"no temporary copy, error " + SystemError(error));
   }
 
   // The copy inherits a handle to this process, on which it waits before it
@@ -158,7 +192,12 @@ int HandOver(const Options& options) {
   std::u16string command = QuotedCommand(copy) + u" /remove \"" + folder + u"\" " + HandleText(rawSelf) +
                            u" /signal " + HandleText(removed.get());
   if (options.quiet) command += u" /quiet";
+  // The copy runs elsewhere: it gets the log's full path.
+  std::u16string logFile;
+  if (runLog && ResolveRunLogPath(folder, options.log, logFile)) command += u" \"/log=" + logFile + u"\"";
 
+  // Noted first: the copy's lines follow.
+  Note(log, u"the removal is handed over to " + copy);
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
@@ -166,17 +205,19 @@ int HandOver(const Options& options) {
   // would keep that folder from being removed.
   if (!CreateProcessW(W(copy), W(command.data()), nullptr, nullptr, TRUE, 0, nullptr, W(temp), &startup,
                       &process)) {
+    const DWORD error = GetLastError();
     DeleteFileW(W(copy));
     Tell(options, u"The uninstaller could not be started.", MB_OK | MB_ICONERROR);
-    return 1;
+    return Ending(log, 1, u"the temporary copy did not start, error " + SystemError(error));
   }
   CloseHandle(process.hThread);
   UniqueHandleNull copyProcess(process.hProcess);
   const HANDLE waits[] = {removed.get(), copyProcess.get()};
-  if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0) return 0;
+  if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0)
+    return Ending(log, 0, u"the temporary copy has removed the product");
   DWORD code = kRemovalFailed;
   GetExitCodeProcess(copyProcess.get(), &code);
-  return static_cast<int>(code);
+  return Ending(log, static_cast<int>(code), u"the temporary copy ended before the removal was done");
 }
 
 // The removal leaves what the product made at run time and never logged: the
@@ -215,20 +256,29 @@ int Remove(const Options& options) {
     if (installed) WaitForSingleObject(installed.get(), kHandOverLimitMs);
   };
 
+  std::u16string self;
+  const bool haveSelf = ModulePath(self);
+  const std::shared_ptr<RunLog> runLog = haveSelf ? OpenLog(options, self, true) : nullptr;
+  RunLog* log = runLog.get();
+
   int rc = 0;
   std::u16string logPath;
   RemovalJob job;
+  job.runLog = log;
   if (!JoinPath(logPath, {options.folder, u"uninstall.log"}) || !LoadRemovalLog(job, logPath)) {
+    Note(log, u"installation log " + logPath + u": cannot be read, nothing removed");
     Tell(options, u"The installation log " + logPath + u" could not be read.", MB_OK | MB_ICONERROR);
     rc = kRemovalFailed;
   } else {
     const LoggedFolders logged{job.log->baseFolder, job.log->companyFolder, job.log->productFolder};
     job.runningProgram = ImagePathOf(installed.get());
     job.beforeLastFiles = letInstalledCopyGo;
+    Note(log, u"removing the installation recorded in " + logPath);
     if (StartRemoval(job)) {
       WaitForSingleObject(job.thread.get(), INFINITE);
       StopRemoval(job);
       RemoveLeftovers(options.folder, logged);
+      Note(log, u"installation removed from " + options.folder);
       Tell(options, u"The touch screen software has been removed from this computer.", MB_OK | MB_ICONINFORMATION);
     } else {
       StopRemoval(job);
@@ -238,9 +288,8 @@ int Remove(const Options& options) {
 
   // A running program cannot delete its own file; Windows deletes it at the next
   // restart (the temporary folder is the user's, so a left-over copy is harmless).
-  std::u16string self;
-  if (ModulePath(self)) MoveFileExW(W(self), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-  return rc;
+  if (haveSelf) MoveFileExW(W(self), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+  return Ending(log, rc, rc == 0 ? u"the product was removed" : u"the removal failed");
 }
 
 }  // namespace

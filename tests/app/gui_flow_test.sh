@@ -43,11 +43,6 @@ scenario=$4
 [ "$scenario" = settings-win32 ] && export TOUCH_WINE_ARCH=win32
 gui_begin "$1" "$3"
 
-expect_exit() {
-  gui_wait_exit "${2:-90}"
-  [ "$GUI_SETUP_EXIT" = "$1" ] || gui_fail "$scenario: exit code $GUI_SETUP_EXIT, expected $1"
-}
-
 # start_copy NAME: one more copy of setup.exe in the background; its exit code
 # lands in a file of that name.
 start_copy() {

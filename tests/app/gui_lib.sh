@@ -91,6 +91,28 @@ gui_wait_exit() {
   gui_fail "setup.exe still running after ${limit}s"
 }
 
+# expect_exit CODE [LIMIT]: setup.exe ends within LIMIT seconds (90) with CODE.
+expect_exit() {
+  gui_wait_exit "${2:-90}"
+  [ "$GUI_SETUP_EXIT" = "$1" ] || gui_fail "${scenario:-setup.exe}: exit code $GUI_SETUP_EXIT, expected $1"
+}
+
+# gui_close_box TITLE: waits up to 30 s for a message box of that title and closes
+# it with Return; false when none showed before setup.exe ended.
+gui_close_box() {
+  local box= i
+  for ((i = 0; i < 300; i++)); do
+    box=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+    [ -n "$box" ] && break
+    kill -0 "$GUI_SETUP_PID" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  [ -n "$box" ] || return 1
+  gui_log "box $1 shown; closing it"
+  xdotool windowactivate --sync "$box" key --window "$box" Return 2>/dev/null ||
+    xdotool key --window "$box" Return
+}
+
 # Waits for the visible window and records its screen position.
 gui_wait_window() {
   local limit=${1:-30} i

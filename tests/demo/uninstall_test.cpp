@@ -273,9 +273,37 @@ TEST(UninstallTest, KeepsAFileTheUserAddedWithItsFolders) {
     ASSERT_TRUE(f);
   }
 
+  // With a run log of its own, which both the installed uninstaller and its
+  // temporary copy write to.
+  char16_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, W(temp));
+  const std::u16string runLog = std::u16string(temp) + u"t2 uninstall run.log";
   DWORD launcher = 0;
-  EXPECT_EQ(RunAndWait(at.product + u"\\uninstall.exe", u"/quiet", &launcher), 0);
+  EXPECT_EQ(RunAndWait(at.product + u"\\uninstall.exe", u"/quiet \"/log=" + runLog + u"\"", &launcher), 0);
   WaitForHandOver(launcher);
+
+  std::ifstream in(ToUtf8(runLog), std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(in)), {});
+  const std::string installed = ToUtf8(at.product);
+  for (const std::string& line :
+       {"  uninstaller " + std::string(ToUtf8(TOUCH_EXPECT_VERSION)) + " started: " + installed + "\\uninstall.exe on ",
+        std::string("  the removal is handed over to "),
+        std::string("  exit code 0: the temporary copy has removed the product\r\n"),
+        "  removing the installation recorded in " + installed + "\\uninstall.log\r\n",
+        "  removal: LogFile " + installed + "\\touchpanel.exe\r\n",
+        "  removal: LogService " + installed + "\\touchsvc.exe\r\n",
+        "  installation removed from " + installed + "\r\n", std::string("  exit code 0: the product was removed\r\n")}) {
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  }
+  // The installed copy's part comes first, the temporary copy's after it.
+  EXPECT_LT(log.find("the removal is handed over to"), log.find("removing the installation")) << log;
+  // Two start lines: one of each copy.
+  EXPECT_NE(log.find("  uninstaller ", log.find("the removal is handed over to")), std::string::npos) << log;
+  EXPECT_EQ(log.size() - log.rfind("  exit code 0: the product was removed\r\n"),
+            std::string("  exit code 0: the product was removed\r\n").size())
+      << log;
+  in.close();
+  DeleteFileW(W(runLog));
 
   for (const std::u16string& path : InstalledPaths(at)) EXPECT_FALSE(Exists(path)) << ToUtf8(path);
   EXPECT_TRUE(Exists(mine));

@@ -23,6 +23,7 @@
 #include "core/package_writer.h"
 #include "core/text16.h"
 #include "removal/removal_worker.h"
+#include "system/run_log_file.h"
 #include "system/win_handles.h"
 
 namespace touch {
@@ -171,6 +172,12 @@ bool ReadFileBytes(const std::u16string& path, std::string& out) {
 }
 
 bool Exists(const std::u16string& path) { return GetFileAttributesW(W(path)) != INVALID_FILE_ATTRIBUTES; }
+
+std::u16string TempFolder() {
+  wchar_t buffer[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, buffer);
+  return U(buffer);
+}
 
 // Lines of a text file, without their line ends.
 std::vector<std::string> Lines(const std::u16string& path) {
@@ -986,11 +993,54 @@ TEST_F(InstallWorkerTest, LockedFileRollsBackEverything) {
   host.react = [&](const Message& m, InstallPlan&) {
     if (m.code == 11) loggedAtError = LogOnDisk(logPath);
   };
-  ASSERT_TRUE(host.Install(Params()));
+  // The run log of this failure, kept where the comparison does not look.
+  const std::u16string runLogPath = TempFolder() + u"t2-locked-run.log";
+  WorkerParams params = Params();
+  params.runLog = RunLogFile::Open(runLogPath);
+  ASSERT_TRUE(params.runLog);
+  ASSERT_TRUE(host.Install(params));
   holder.reset();
+  params.runLog.reset();
+  plan_.workerParams.runLog.reset();
   std::vector<std::pair<int, std::u16string>> loggedBefore;
   for (auto it = files.begin(); it != lockedAt; ++it) loggedBefore.push_back({LogFile, *it});
   EXPECT_EQ(loggedAtError, loggedBefore);
+
+  // It names the locked file with the system's error, then every record undone,
+  // newest first, and the rollback's end.
+  const std::vector<std::string> lines = Lines(runLogPath);
+  auto at = [&](std::string_view text, std::size_t from = 0) {
+    for (std::size_t i = from; i < lines.size(); ++i)
+      if (lines[i].find(text) != std::string::npos) return i;
+    return lines.size();
+  };
+  const std::string all = [&] {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+  }();
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& line : lines) {
+    // "YYYY-MM-DD hh:mm:ss.mmm  " before every event.
+    ASSERT_GT(line.size(), 25u) << line;
+    EXPECT_EQ(line.substr(4, 1) + line.substr(7, 1) + line.substr(13, 1) + line.substr(16, 1) + line.substr(19, 1) +
+                  line.substr(23, 2),
+              "--::.  ")
+        << line;
+  }
+  const std::size_t failure = at("file " + ToUtf8(locked) + ": failed, error 32: ");
+  ASSERT_LT(failure, lines.size()) << all;
+  EXPECT_LT(at("phase: write the package files"), failure) << all;
+  const std::size_t rollback = at("phase: rollback", failure);
+  ASSERT_LT(rollback, lines.size()) << all;
+  std::size_t next = rollback;
+  for (auto it = std::make_reverse_iterator(lockedAt); it != files.rend(); ++it) {
+    const std::size_t found = at("rollback: LogFile " + ToUtf8(*it), next);
+    EXPECT_LT(found, lines.size()) << ToUtf8(*it) << "\n" << all;
+    next = found;
+  }
+  EXPECT_NE(lines.back().find("installation: rolled back"), std::string::npos) << all;
+  DeleteFileW(W(runLogPath));
 
   std::vector<Message> messages = host.messages();
   EXPECT_EQ(OnlyCodes(messages, {11, 13, 14, 18}),

@@ -79,19 +79,27 @@ TEST(ProcessControl, BatchFilesAgainstTheirLimits) {
     std::uint32_t limitMs;
     bool expected;
     std::uint32_t maxMs;  // the call returns well within this
+    bool started, ended;  // what the outcome reports
+    std::uint32_t exitCode;
   };
   const Case cases[] = {
-      {u"fails.bat", 20000, true, 15000},  // ends in time: its exit code does not count
-      {u"slow.bat", 1000, false, 5000},    // still running at the limit: ended, failed
-      {u"slow.bat", 0, true, 1000},        // no limit: true once created
-      {u"missing.bat", 1000, false, 1000},
+      {u"fails.bat", 20000, true, 15000, true, true, 3},  // ends in time: its exit code does not count
+      {u"slow.bat", 1000, false, 5000, true, false, 0},   // still running at the limit: ended, failed
+      {u"slow.bat", 0, true, 1000, true, false, 0},       // no limit: true once created, never awaited
+      {u"missing.bat", 1000, false, 1000, false, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.program, c.program + std::char_traits<char16_t>::length(c.program)) + " limit " +
                  std::to_string(c.limitMs));
     const DWORD start = ::GetTickCount();
-    EXPECT_EQ(RunCommand(folder + u"\\" + c.program, nullptr, c.limitMs, SW_HIDE), c.expected);
+    CommandOutcome outcome;
+    outcome.exitCode = 99;
+    EXPECT_EQ(RunCommand(folder + u"\\" + c.program, nullptr, c.limitMs, SW_HIDE, &outcome), c.expected);
     EXPECT_LT(::GetTickCount() - start, c.maxMs);
+    EXPECT_EQ(outcome.started, c.started);
+    EXPECT_EQ(outcome.ended, c.ended);
+    EXPECT_EQ(outcome.exitCode, c.exitCode);
+    EXPECT_EQ(outcome.startError != 0, !c.started) << outcome.startError;
   }
   std::string where;
   ASSERT_TRUE(ReadTextFile(folder + u"\\where.txt", where));

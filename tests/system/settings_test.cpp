@@ -187,6 +187,39 @@ TEST_F(SettingsTest, ByteOrderMarkIsKeptOrNotAdded) {
   EXPECT_EQ(Read(), tail);
 }
 
+// The run log is asked for only by a Log attribute: its absence is no missing
+// setting, and a rewrite for another attribute keeps it where it stands.
+TEST_F(SettingsTest, LogIsReadWhenPresentAndNeverAdded) {
+  const std::string complete =
+      "<Unattended Lang=\"English\" EndUserLicense=\"Agree\" ShowPanel=\"No\" HID=\"1\" Path=\"C:\\\"/>";
+  Write(complete);
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(Read(), complete);
+  EXPECT_EQ(settings_.log, u"");
+
+  const std::string withLog =
+      "<Unattended Log=\"logs\\setup-caf\xE9.log\" Lang=\"English\" EndUserLicense=\"Agree\" ShowPanel=\"No\" "
+      "HID=\"1\" Path=\"C:\\\"/>";
+  Write(withLog);
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(Read(), withLog);
+  EXPECT_EQ(settings_.log, u"logs\\setup-caf\u00e9.log");
+
+  Write("<Unattended Log=\"D:\\setup.log\" Lang=\"Korean\"/>");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(Read(), Element("Log=\"D:\\setup.log\" Lang=\"Korean\" EndUserLicense=\"Disagree\" ShowPanel=\"No\" "
+                            "HID=\"1\" Path=\"C:\\Program Files (x86)\""));
+  EXPECT_EQ(settings_.log, u"D:\\setup.log");
+
+  // A name too long for a path asks for nothing, and stays in the file.
+  const std::string overlong = "<Unattended Lang=\"English\" EndUserLicense=\"Agree\" ShowPanel=\"No\" HID=\"1\" "
+                               "Path=\"C:\\\" Log=\"D:\\" + std::string(257, 'l') + "\"/>";
+  Write(overlong);
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(settings_.log, u"");
+  EXPECT_EQ(Read(), overlong);
+}
+
 TEST_F(SettingsTest, PathValues) {
   // 8-bit text is widened through the code page.
   Write("<Unattended Lang=\"English\" EndUserLicense=\"Agree\" ShowPanel=\"No\" HID=\"1\" Path=\"D:\\Caf\xE9\"/>");

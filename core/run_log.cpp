@@ -1,0 +1,89 @@
+// The texts of the run log's lines.
+#include "core/run_log.h"
+
+#include <cstdio>
+
+#include "core/text16.h"
+
+namespace touch {
+
+std::string FormatRunLogLine(const LocalTime& t, std::u16string_view event) {
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03d  ", t.year, t.month, t.day, t.hour,
+                t.minute, t.second, t.millisecond);
+  std::u16string text(event);
+  for (char16_t& c : text)
+    if (c == u'\r' || c == u'\n') c = u' ';
+  return stamp + ToUtf8(text) + "\r\n";
+}
+
+bool ResolveRunLogPath(std::u16string_view programFolder, std::u16string_view name, std::u16string& out) {
+  if (name.empty()) return false;
+  const bool full = name[0] == u'\\' || (name.size() >= 2 && name[1] == u':');
+  if (full) {
+    if (!FitsPath(name)) return false;
+    out = std::u16string(name);
+    return true;
+  }
+  return JoinPath(out, {programFolder, name});
+}
+
+std::u16string Decimal(std::uint64_t value) {
+  std::u16string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+    value /= 10;
+  } while (value);
+  return digits;
+}
+
+std::u16string DescribeLanguage(std::uint32_t languageId) {
+  struct Name {
+    std::uint32_t id;
+    const char16_t* name;
+  };
+  static constexpr Name kNames[] = {
+      {1033, u"English"}, {2052, u"Chinese"}, {1040, u"Italian"}, {1031, u"German"}, {1042, u"Korean"},
+  };
+  for (const Name& n : kNames)
+    if (n.id == languageId) return std::u16string(n.name) + u" (" + Decimal(languageId) + u")";
+  return Decimal(languageId);
+}
+
+std::u16string DescribeSettings(const SetupSettings& s) {
+  const std::int64_t number = s.hid;
+  std::u16string hid = number < 0 ? u"-" + Decimal(static_cast<std::uint64_t>(-number)) : Decimal(number);
+  return u"language " + DescribeLanguage(s.languageId) + u", license " +
+         (s.licenseAccepted ? u"accepted" : u"not accepted") + u", panel " + (s.showPanel ? u"shown" : u"hidden") +
+         u", HID " + hid + u", base folder " + s.path;
+}
+
+std::u16string DescribeLogRecord(const LogRecord& record) {
+  const LogRecordRule* rule = FindLogRule(record.type);
+  const std::u16string size = u" (" + Decimal(record.payload.size()) + u" bytes)";
+  // A type no step writes says nothing about the form of its payload.
+  if (!rule) return u"type " + Decimal(record.type) + size;
+  std::u16string name;
+  for (const char* c = rule->name; *c; ++c) name.push_back(static_cast<char16_t>(*c));
+  std::u16string text;
+  if (rule->form == LogPayloadForm::RegistryKey) {
+    std::uint32_t root = 0;
+    if (!LogPayloadRegistryKey(record, root, text)) return name + u" (malformed)";
+    const char16_t* rootName = root == 0x80000002u   ? u"HKLM"
+                               : root == 0x80000001u ? u"HKCU"
+                               : root == 0x80000000u ? u"HKCR"
+                                                     : nullptr;
+    return name + u" " + (rootName ? std::u16string(rootName) : u"root " + Decimal(root)) + u"\\" + text;
+  }
+  if (!LogPayloadText(record, text)) return name + size;
+  return text.empty() ? name : name + u" " + text;
+}
+
+std::u16string DescribeError(std::uint32_t code, std::u16string_view systemText) {
+  std::u16string text(systemText);
+  // The system's texts end with a line break, sometimes after blanks.
+  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ')) text.pop_back();
+  return text.empty() ? Decimal(code) : Decimal(code) + u": " + text;
+}
+
+}  // namespace touch

@@ -1,0 +1,62 @@
+// The run log an administrator asks for (the settings file's Log attribute, the
+// uninstaller's /log=PATH): a UTF-8 text file with one time-stamped line per event
+// of the run, so that a machine that ended with 1603 says which step failed and
+// why. The workers and the program entry write to it through RunLog, which the
+// system side implements with a file written line by line as it goes; without a
+// log nothing is written anywhere. It holds paths, names, outcomes and error
+// texts, never the contents of a file.
+//
+// Line form: "YYYY-MM-DD hh:mm:ss.mmm  event" in local time, ended by CR LF. An
+// event is one line: a line break inside it becomes a blank.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/install_log.h"
+#include "core/settings.h"
+
+namespace touch {
+
+// Where the events go. Write may be called from any thread; each call is one line.
+class RunLog {
+ public:
+  virtual ~RunLog() = default;
+  virtual void Write(std::u16string_view event) = 0;
+};
+
+// Writes the event when there is a log; a run without one writes nothing.
+inline void Note(RunLog* log, std::u16string_view event) {
+  if (log) log->Write(event);
+}
+
+struct LocalTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+// One whole line in UTF-8, time stamp first, CR LF last.
+std::string FormatRunLogLine(const LocalTime& time, std::u16string_view event);
+
+// The log file of a Log value: a full path ("C:\...", "\\server\...", "\...") as it
+// stands, any other name below the program's folder. False when there is no name or
+// the result would exceed 259 characters.
+bool ResolveRunLogPath(std::u16string_view programFolder, std::u16string_view name, std::u16string& out);
+
+// The settings as the run applies them, for the start line.
+std::u16string DescribeSettings(const SetupSettings& settings);
+
+// "English (1033)"; an id of no interface language is given as its number.
+std::u16string DescribeLanguage(std::uint32_t languageId);
+
+// A record as the rollback and the removal undo it: its type's name and payload,
+// e.g. "LogFile C:\...\panel.exe" or "LogRegistryKey HKLM\SOFTWARE\...".
+std::u16string DescribeLogRecord(const LogRecord& record);
+
+// "32" or "32: The process cannot ..." when the system has a text for it.
+std::u16string DescribeError(std::uint32_t code, std::u16string_view systemText);
+
+// Decimal text of a number, for the events.
+std::u16string Decimal(std::uint64_t value);
+
+}  // namespace touch
