@@ -13,6 +13,9 @@ ExternalProject_Add(setup_win32
              -DTOUCH_RELEASE=ON
              -DPKGTOOL=$<TARGET_FILE:pkgtool>
              -DSETUP_PACKAGE=${SETUP_PACKAGE}
+             # A shipping build is signed when it is given a certificate.
+             -DSIGN_PKCS12=${SIGN_PKCS12} -DSIGN_PASSWORD_FILE=${SIGN_PASSWORD_FILE}
+             -DSIGN_TIMESTAMP_URL=${SIGN_TIMESTAMP_URL}
   BUILD_COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR}/win32 --target setup
   INSTALL_COMMAND ""
   # The sub-build decides itself what changed.

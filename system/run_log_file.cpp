@@ -33,7 +33,7 @@ std::u16string SystemError(DWORD code) {
   wchar_t* text = nullptr;
   const DWORD units = ::FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-      MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+      0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);  // in the machine's language
   std::u16string message = units && text ? U(text, units) : std::u16string();
   if (text) ::LocalFree(text);
   return DescribeError(code, message);

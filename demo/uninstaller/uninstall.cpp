@@ -162,7 +162,7 @@ int HandOver(const Options& options) {
 
   wchar_t tempBuffer[MAX_PATH] = {};
   DWORD n = GetTempPathW(MAX_PATH, tempBuffer);
-  if (n == 0 || n >= MAX_PATH) return 1;
+  if (n == 0 || n >= MAX_PATH) return Ending(log, 1, u"no temporary folder");
   std::u16string temp = U(tempBuffer, n);
   while (temp.size() > 3 && temp.back() == u'\\') temp.pop_back();
   wchar_t name[64];
@@ -180,14 +180,14 @@ int HandOver(const Options& options) {
   if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &rawSelf,
                        SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, TRUE, 0)) {
     DeleteFileW(W(copy));
-    return 1;
+    return Ending(log, 1, u"no handle for the temporary copy");
   }
   UniqueHandleNull selfHandle(rawSelf);
   SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
   UniqueHandleNull removed(CreateEventW(&inherited, TRUE, FALSE, nullptr));
   if (!removed) {
     DeleteFileW(W(copy));
-    return 1;
+    return Ending(log, 1, u"no event for the temporary copy");
   }
   std::u16string command = QuotedCommand(copy) + u" /remove \"" + folder + u"\" " + HandleText(rawSelf) +
                            u" /signal " + HandleText(removed.get());
