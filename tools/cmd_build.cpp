@@ -213,8 +213,8 @@ int RunBuildCommand(int argc, char** argv) {
   if (total > std::numeric_limits<std::uint32_t>::max()) return Error("the package would exceed 4 GiB");
   if (total > kLargestPackageOn32BitWindows)
     std::fprintf(stderr,
-                 "pkgtool build: warning: the package is %llu MiB; setup.exe can map at most %llu MiB of it on "
-                 "32-bit Windows (64-bit Windows: up to 4 GiB)\n",
+                 "pkgtool build: warning: the package is %llu MiB: setup.exe cannot map more than %llu MiB "
+                 "on 32-bit Windows and needs 64-bit Windows for it\n",
                  static_cast<unsigned long long>(total >> 20),
                  static_cast<unsigned long long>(kLargestPackageOn32BitWindows >> 20));
 
