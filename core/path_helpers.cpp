@@ -32,6 +32,38 @@ bool SamePath(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
+namespace {
+
+bool IsDriveAbsolute(std::u16string_view path) {
+  return path.size() >= 3 && path[1] == u':' && path[2] == u'\\';
+}
+
+bool IsShare(std::u16string_view path) { return path.size() > 2 && path[0] == u'\\' && path[1] == u'\\'; }
+
+// "X:", "\\\\server" and "\\\\server\\share" hold folders but are none to create.
+bool IsVolumeRoot(std::u16string_view level) {
+  if (level.size() == 2 && level[1] == u':') return true;
+  if (!IsShare(level)) return false;
+  const std::u16string_view below = level.substr(2);
+  return below.find(u'\\') == below.rfind(u'\\');  // at most one backslash: server or server\share
+}
+
+}  // namespace
+
+std::vector<std::u16string> MissingFolderLevels(std::u16string_view folder,
+                                                const std::function<bool(const std::u16string&)>& exists) {
+  std::vector<std::u16string> missing;
+  if (!IsDriveAbsolute(folder) && !IsShare(folder)) return missing;
+  while (folder.size() > 1 && folder.back() == u'\\') folder.remove_suffix(1);
+  for (std::u16string level(folder); FitsPath(level) && !IsVolumeRoot(level) && !exists(level);) {
+    missing.push_back(level);
+    std::u16string parent = CutLastComponent(level);
+    if (parent.size() == level.size()) break;
+    level = std::move(parent);
+  }
+  return {missing.rbegin(), missing.rend()};
+}
+
 bool IsProgramFile(std::u16string_view path) {
   static constexpr std::u16string_view kExt = u".exe";
   return path.size() >= kExt.size() && SamePath(path.substr(path.size() - kExt.size()), kExt);

@@ -2,8 +2,10 @@
 // Backslash is the only separator; nothing here touches the file system.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace touch {
 
@@ -26,6 +28,13 @@ bool IsProgramFile(std::u16string_view path);
 // True when both paths are the same text, ASCII letters compared without case (as
 // the file system compares names).
 bool SamePath(std::u16string_view a, std::u16string_view b);
+
+// The levels of an absolute folder path ("X:\\..." or "\\\\server\\share\\...") that do
+// not exist yet, top first: the folders to create, in order, to make the whole
+// path. A drive or share root is never among them; a relative path, or one longer
+// than 259 characters, gives none. Trailing backslashes do not count.
+std::vector<std::u16string> MissingFolderLevels(std::u16string_view folder,
+                                                const std::function<bool(const std::u16string&)>& exists);
 
 // The command line of a program: its path in double quotes, then a blank and the
 // arguments when there are any.

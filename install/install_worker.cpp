@@ -290,22 +290,10 @@ class InstallRun {
   // each recorded so that the rollback and the removal take away the ones left
   // empty.
   void CreateBaseFolder() {
-    std::vector<std::u16string> missing;
-    for (std::u16string level = params_.targetFolder; FitsPath(level) && IsCreatableLevel(level) && !Exists(level);
-         level = CutLastComponent(level))
-      missing.push_back(level);
-    for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
-      if (!CreateDirectoryW(W(*level), nullptr)) return;
-      AppendLogText(log_, LogFolder, *level);
+    for (const std::u16string& level : MissingFolderLevels(params_.targetFolder, Exists)) {
+      if (!CreateDirectoryW(W(level), nullptr)) return;
+      AppendLogText(log_, LogFolder, level);
     }
-  }
-
-  // A level below a drive or share: "C:" and "\\server\share" are no folders to
-  // create, and a relative path names none at all.
-  static bool IsCreatableLevel(const std::u16string& level) {
-    const std::u16string parent = CutLastComponent(level);
-    if (parent.size() == level.size()) return false;  // no backslash left above it
-    return parent.size() > 2 || (parent.size() == 2 && parent[1] == u':');
   }
 
   // Phase 5: the product's services are stopped before their files are replaced.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace touch {
@@ -53,6 +54,37 @@ TEST(PathHelpers, ProgramFilesByTheirLastFourCharacters) {
   for (const auto& [path, expected] : cases) {
     SCOPED_TRACE(std::string(path.begin(), path.end()));
     EXPECT_EQ(IsProgramFile(path), expected);
+  }
+}
+
+// The folders an installation creates for a base folder that is not there yet.
+TEST(PathHelpers, MissingFolderLevelsTopFirstBelowTheVolume) {
+  struct Case {
+    const char* what;
+    std::u16string folder;
+    std::vector<std::u16string> existing;
+    std::vector<std::u16string> expected;
+  };
+  const std::u16string overlong = u"C:\\" + std::u16string(257, u'a');
+  const Case cases[] = {
+      {"two levels below an existing one", u"C:\\t2\\new\\two", {u"C:\\t2"}, {u"C:\\t2\\new", u"C:\\t2\\new\\two"}},
+      {"nothing below the drive", u"C:\\a\\b", {}, {u"C:\\a", u"C:\\a\\b"}},
+      {"all there", u"C:\\a\\b", {u"C:\\a\\b"}, {}},
+      {"trailing backslashes", u"C:\\a\\b\\\\", {}, {u"C:\\a", u"C:\\a\\b"}},
+      {"a drive root", u"C:\\", {}, {}},
+      {"a drive alone", u"C:", {}, {}},
+      {"below a share", u"\\\\server\\share\\a\\b", {}, {u"\\\\server\\share\\a", u"\\\\server\\share\\a\\b"}},
+      {"a share root", u"\\\\server\\share", {}, {}},
+      {"relative", u"a\\b", {}, {}},
+      {"relative to a drive's current folder", u"C:a\\b", {}, {}},
+      {"longer than a path may be", overlong + u"\\b", {}, {}},
+      {"only the last level too long", overlong, {}, {}},
+  };
+  for (const Case& c : cases) {
+    auto exists = [&](const std::u16string& level) {
+      return std::find(c.existing.begin(), c.existing.end(), level) != c.existing.end();
+    };
+    EXPECT_EQ(MissingFolderLevels(c.folder, exists), c.expected) << c.what;
   }
 }
 
