@@ -292,7 +292,8 @@ TEST(UninstallTest, KeepsAFileTheUserAddedWithItsFolders) {
         "  removing the installation recorded in " + installed + "\\uninstall.log\r\n",
         "  removal: LogFile " + installed + "\\touchpanel.exe\r\n",
         "  removal: LogService " + installed + "\\touchsvc.exe\r\n",
-        "  installation removed from " + installed + "\r\n", std::string("  exit code 0: the product was removed\r\n")}) {
+        "  installation removed from " + installed + "\r\n",
+        std::string("  exit code 0: the product was removed\r\n")}) {
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   }
   // The installed copy's part comes first, the temporary copy's after it.
