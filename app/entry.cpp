@@ -13,6 +13,7 @@
 #include "core/path_helpers.h"
 #include "core/run_log.h"
 #include "core/text16.h"
+#include "system/dll_search.h"
 #include "system/package_resource.h"
 #include "system/run_log_file.h"
 #include "system/settings_win.h"
@@ -144,4 +145,7 @@ int RunInstaller(HINSTANCE instance) {
 
 }  // namespace touch
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) { return touch::RunInstaller(instance); }
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  touch::LimitDllSearchToSystemFolder();
+  return touch::RunInstaller(instance);
+}

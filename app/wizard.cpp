@@ -5,6 +5,7 @@
 #include "app/folder_dialog.h"
 #include "app/installer_window.h"
 #include "core/language_switch.h"
+#include "core/local_folder.h"
 #include "install/install_worker.h"
 
 namespace touch {
@@ -284,9 +285,11 @@ void InstallerWindow::OnAgree() {
 }
 
 void InstallerWindow::OnBrowse() {
-  std::u16string chosen;
-  if (!BrowseForFolder(hwnd, workerParams.targetFolder, chosen)) return;
-  if (!chosen.empty() && chosen.back() == u'\\') chosen.pop_back();
+  std::u16string picked, chosen;
+  if (!BrowseForFolder(hwnd, workerParams.targetFolder, picked)) return;
+  // Only a folder on a local drive is taken, in its normal form (a network place or
+  // a device has no such path): anything else leaves the target as it was.
+  if (!NormalLocalFolder(picked, chosen)) return;
   workerParams.targetFolder = chosen;
   pathLabel->SetText(InstallTargetOf(chosen, *plan));
 }

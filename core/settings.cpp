@@ -9,6 +9,7 @@
 
 #include <tinyxml.h>
 
+#include "core/local_folder.h"
 #include "core/text16.h"
 
 namespace touch {
@@ -63,10 +64,11 @@ void ApplyAttributes(TiXmlElement& element, SetupSettings& s, const SettingsPlat
   }
 
   if (const char* v = element.Attribute("Path")) {
-    // A folder that does not fit the 259-character field is not cut into another
-    // folder: the default stays, and the file keeps what the administrator wrote.
-    std::u16string wide = platform.widen(v);
-    if (FitsPath(wide)) s.path = std::move(wide);
+    // Only an absolute local folder is taken, in its normal form; anything else (a
+    // relative, UNC or device path, or one that does not fit the 259-character
+    // field) is not turned into some other folder: the default stays, and the file
+    // keeps what the administrator wrote.
+    NormalLocalFolder(platform.widen(v), s.path);
   } else {
     element.SetAttribute("Path", platform.narrow(s.path));
     changed = true;

@@ -42,10 +42,12 @@ struct SettingsPlatform {
 // Reads the settings file at filePath into settings (defaults first), appends the
 // missing attributes and rewrites the file when it appended any. Returns false when
 // the file is missing, empty or not well-formed XML; true otherwise, whether or not
-// the rewrite succeeded. A Path longer than 259 characters is ignored (the default
-// folder stays) and left in the file as it is. The optional Log attribute is read
-// when present (a value over 259 characters is ignored) and never added, so it
-// alone never causes a rewrite; a rewrite keeps it as it stands.
+// the rewrite succeeded. Path is taken in its normal form when it is an absolute
+// local folder (core/local_folder.h); any other Path (empty, relative, UNC, a device
+// path, longer than 259 characters) is ignored, the default folder stays, and the
+// file keeps it as it is. The optional Log attribute is read when present (a value
+// over 259 characters is ignored) and never added, so it alone never causes a
+// rewrite; a rewrite keeps it as it stands.
 bool LoadSettings(const std::u16string& filePath, SetupSettings& settings,
                   const SettingsPlatform& platform);
 

@@ -19,7 +19,9 @@
 #include "install/progress_message.h"
 #include "removal/removal_worker.h"
 #include "removal/undo_record.h"
+#include "system/folder_acl.h"
 #include "system/folder_ops.h"
+#include "system/full_path.h"
 #include "system/install_marker.h"
 #include "system/process_control.h"
 #include "system/run_log_file.h"
@@ -270,7 +272,9 @@ class InstallRun {
     CreateBaseFolder();
     PackageTree& tree = Tree();
     haveCompanyDir_ = JoinPath(companyDir_, {params_.targetFolder, plan_.companyFolder});
-    if (haveCompanyDir_) CreateFolderIfAbsent(companyDir_);
+    // A company folder made here is the product's; one found may hold others' too.
+    if (haveCompanyDir_ && !Exists(companyDir_) && CreateDirectoryW(W(companyDir_), nullptr))
+      ProtectInstallFolder(companyDir_);
     tree.rootName = std::u16string(InstallFolderName(plan_));
     std::u16string company = haveCompanyDir_ ? companyDir_ : params_.targetFolder + u'\\' + plan_.companyFolder;
     haveInstallRoot_ = JoinPath(tree.extractionRoot, {company, tree.rootName});
@@ -284,6 +288,9 @@ class InstallRun {
     }
     CreateTreeFolders(tree);
     Event(u"product folder " + tree.extractionRoot);
+    // Whatever the base folder lets its users do, only administrators may change
+    // what the elevated installer, the service and a later removal run from here.
+    if (haveInstallRoot_) ProtectInstallFolder(tree.extractionRoot);
   }
 
   // A base folder that does not exist yet gets every missing level, top first,
@@ -342,11 +349,14 @@ class InstallRun {
       bool fits = DiskPathOf(*file, path);
       std::u16string shown = fits ? path : LongPathOf(*file);
       Status(kProgressCopyFile, &shown, kFilePauseMs);
+      // The names are plain, so this only fails where the system reads the path
+      // differently from how it was joined; such a file is not written anywhere.
+      const bool inside = fits && FullPathBelow(path, Tree().extractionRoot);
       // On disk the record comes first: a kill while the file is being made
       // leaves it on record.
-      if (fits) journal_.WriteAhead(MakeLogText(LogFile, path));
-      DWORD error = fits ? 0 : ERROR_FILENAME_EXCED_RANGE;
-      WriteResult result = fits ? WritePackageFile(path, *file, error) : WriteResult::NotCreated;
+      if (inside) journal_.WriteAhead(MakeLogText(LogFile, path));
+      DWORD error = !fits ? ERROR_FILENAME_EXCED_RANGE : inside ? 0 : ERROR_ACCESS_DENIED;
+      WriteResult result = inside ? WritePackageFile(path, *file, error) : WriteResult::NotCreated;
       Outcome(u"file " + shown, result == WriteResult::Written, error);
       // A partly written file exists and goes with the rollback.
       if (result != WriteResult::NotCreated) {
@@ -460,7 +470,7 @@ class InstallRun {
   bool AddStartMenuLevel(std::u16string& folder, std::u16string_view name) {
     if (name.empty()) return true;
     std::u16string next;
-    if (!JoinPath(next, {folder, name})) return false;
+    if (!JoinPath(next, {folder, name}) || !FullPathBelow(next, folder)) return false;
     CreateFolderIfAbsent(next);
     AppendLogText(log_, LogFolder, next);
     folder = std::move(next);
@@ -470,7 +480,8 @@ class InstallRun {
   // The link file is the link path plus ".lnk"; both must stay within the limit.
   static bool BuildLinkPath(const std::u16string& folder, std::u16string_view text, std::u16string& out) {
     std::u16string link;
-    if (!JoinPath(link, {folder, text}) || !FitsPath(link + u".lnk")) return false;
+    if (!JoinPath(link, {folder, text}) || !FitsPath(link + u".lnk") || !FullPathBelow(link + u".lnk", folder))
+      return false;
     out = std::move(link);
     return true;
   }
@@ -573,7 +584,7 @@ class InstallRun {
     if (!plan_.companyFolder.empty()) {
       std::u16string documents, shared;
       if (SpecialFolder(CSIDL_COMMON_DOCUMENTS, false, documents) &&
-          JoinPath(shared, {documents, plan_.companyFolder}))
+          JoinPath(shared, {documents, plan_.companyFolder}) && FullPathBelow(shared, documents))
         DeleteFolderTree(shared);
     }
     for (const ServiceEntry& entry : plan_.services) {

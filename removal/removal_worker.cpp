@@ -4,9 +4,12 @@
 #include <shlobj.h>
 
 #include "core/path_helpers.h"
+#include "core/plain_name.h"
 #include "core/text16.h"
+#include "removal/record_scope.h"
 #include "removal/undo_record.h"
 #include "system/folder_ops.h"
+#include "system/full_path.h"
 #include "system/install_marker.h"
 #include "system/process_control.h"
 #include "system/shell_registry.h"
@@ -14,17 +17,6 @@
 namespace touch {
 
 namespace {
-
-// The header's company and product names become single folder names below the
-// base and the shared documents folders; anything else (empty, "..", a nested path)
-// would point the clean-up, which deletes whole trees, at some other folder.
-bool IsPlainFolderName(std::u16string_view name) {
-  if (name.empty() || name == u"." || name == u"..") return false;
-  for (char16_t c : name) {
-    if (c == u'\\' || c == u'/' || c == u':') return false;
-  }
-  return true;
-}
 
 // The log's own file, and the running program, wait for the end of the removal.
 bool IsKeptForLast(const LogRecord& record, const RemovalJob& job) {
@@ -34,14 +26,20 @@ bool IsKeptForLast(const LogRecord& record, const RemovalJob& job) {
   return SamePath(path, job.logPath) || (!job.runningProgram.empty() && SamePath(path, job.runningProgram));
 }
 
-void UndoPassOver(RemovalJob& job, UndoPass pass) {
+// A record that points anywhere the product does not put things is passed over
+// (record_scope.h): the log is a file, and whoever could write it must not be able
+// to make the elevated removal act on the rest of the machine.
+void UndoPassOver(RemovalJob& job, UndoPass pass, const RecordScope& scope) {
   const UndoHooks none;
   InstallLog& log = *job.log;
   for (MoveLogCursorToLast(log); const LogRecord* record = LogCursorRecord(log); MoveLogCursorBack(log)) {
     if (IsKeptForLast(*record, job)) continue;
-    // The second pass is where each record's change goes.
-    if (job.runLog && pass == UndoPass::RemovalDelete) job.runLog->Write(u"removal: " + DescribeLogRecord(*record));
-    UndoLogRecord(*record, pass, none);
+    // The second pass is where each record's change goes, or is refused.
+    const bool allowed = scope.Allows(*record);
+    if (job.runLog && pass == UndoPass::RemovalDelete)
+      job.runLog->Write((allowed ? u"removal: " : u"removal: skipped, not where the product puts things: ") +
+                        DescribeLogRecord(*record));
+    if (allowed) UndoLogRecord(*record, pass, none);
     if (pass == UndoPass::RemovalDelete) Sleep(kRemovalRecordPauseMs);
   }
 }
@@ -68,19 +66,20 @@ void RemoveLastFiles(RemovalJob& job) {
   }
 }
 
-void RemoveInstallFolders(const InstallLog& log) {
-  const bool company = IsPlainFolderName(log.companyFolder);
-  std::u16string folder;
-  if (!log.baseFolder.empty() && company && IsPlainFolderName(log.productFolder) &&
-      JoinPath(folder, {log.baseFolder, log.companyFolder, log.productFolder})) {
-    RemoveEmptyFolders(folder);
+// The header's folders: the product folder only when the header names one (a plain
+// product name below an absolute local base), the company folder above it only
+// when the header names one, and the company's folder in the shared documents only
+// for a plain company name, since that clean-up deletes a whole tree.
+void RemoveInstallFolders(const InstallLog& log, const RecordScope& scope) {
+  const std::u16string& product = scope.productFolder();
+  const bool company = IsPlainName(log.companyFolder);
+  if (!product.empty()) {
+    RemoveEmptyFolders(product);
+    if (company) RemoveDirectoryW(W(CutLastComponent(product)));  // only an empty company folder goes
   }
-  if (!log.baseFolder.empty() && company && JoinPath(folder, {log.baseFolder, log.companyFolder})) {
-    RemoveDirectoryW(W(folder));  // only an empty company folder goes
-  }
-  std::u16string documents;
+  std::u16string documents, folder;
   if (company && SpecialFolder(CSIDL_COMMON_DOCUMENTS, false, documents) &&
-      JoinPath(folder, {documents, log.companyFolder})) {
+      JoinPath(folder, {documents, log.companyFolder}) && FullPathBelow(folder, documents)) {
     DeleteFolderTree(folder);
   }
 }
@@ -127,11 +126,16 @@ DWORD WINAPI RunRemoval(void* param) {
     // Everything that runs stops before any file goes, so no program holds a file
     // that the second pass deletes.
     Note(job.runLog, u"removal: stopping the programs and services of the installation");
-    UndoPassOver(job, UndoPass::RemovalStop);
-    UndoPassOver(job, UndoPass::RemovalDelete);
+    const RecordScope scope(*job.log);
+    UndoPassOver(job, UndoPass::RemovalStop, scope);
+    UndoPassOver(job, UndoPass::RemovalDelete, scope);
     RemoveLastFiles(job);
-    RemoveInstallFolders(*job.log);
-    RemoveRecordedFolders(*job.log);
+    RemoveInstallFolders(*job.log, scope);
+    // The base folder levels a second time, now that the folders inside are gone.
+    for (auto record = job.log->records.rbegin(); record != job.log->records.rend(); ++record) {
+      if (record->type == LogFolder && scope.Allows(*record))
+        UndoLogRecord(*record, UndoPass::RemovalDelete, UndoHooks{});
+    }
     Note(job.runLog, u"removal: empty folders of the installation removed");
   }
   Sleep(kRemovalEndPauseMs);

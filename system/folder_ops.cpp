@@ -3,6 +3,7 @@
 
 #include "core/disk_path.h"
 #include "core/text16.h"
+#include "system/full_path.h"
 #include "system/win_handles.h"
 
 namespace touch {
@@ -21,8 +22,9 @@ void CreateIfAbsent(const std::u16string& path) {
 
 void CreateDirFolders(const PackageTree& tree, const PackageDir& dir) {
   std::u16string path;
-  // Too long for a path: this folder and everything below it are skipped.
-  if (!DiskPathOf(tree, dir, path)) return;
+  // Too long for a path, or not below the root once the system has read it: this
+  // folder and everything below it are skipped.
+  if (!DiskPathOf(tree, dir, path) || !FullPathBelow(path, tree.extractionRoot)) return;
   CreateIfAbsent(path);
   for (const auto& sub : dir.subDirs) CreateDirFolders(tree, *sub);
 }

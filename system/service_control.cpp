@@ -3,6 +3,8 @@
 #include "core/elapsed_time.h"
 #include "core/path_helpers.h"
 
+#include <vector>
+
 namespace touch {
 namespace {
 
@@ -30,6 +32,27 @@ UniqueService OpenServiceByName(const std::u16string& name) {
 }
 
 bool ServiceExists(const std::u16string& name) { return static_cast<bool>(OpenServiceByName(name)); }
+
+bool ServiceProgramPath(const std::u16string& name, std::u16string& out) {
+  UniqueService manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
+  if (!manager) return false;
+  UniqueService service(::OpenServiceW(manager.get(), W(name), SERVICE_QUERY_CONFIG));
+  if (!service) return false;
+  DWORD needed = 0;
+  ::QueryServiceConfigW(service.get(), nullptr, 0, &needed);
+  if (needed < sizeof(QUERY_SERVICE_CONFIGW)) return false;
+  std::vector<std::uint64_t> buffer((needed + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t));
+  auto* config = reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer.data());
+  if (!::QueryServiceConfigW(service.get(), config, needed, &needed) || !config->lpBinaryPathName) return false;
+  std::u16string_view line = reinterpret_cast<const char16_t*>(config->lpBinaryPathName);
+  if (!line.empty() && line.front() == u'"') {
+    const auto close = line.find(u'"', 1);
+    out = std::u16string(line.substr(1, close == std::u16string_view::npos ? line.npos : close - 1));
+  } else {
+    out = std::u16string(line.substr(0, line.find(u' ')));
+  }
+  return true;
+}
 
 bool InstallService(const std::u16string& name, const std::u16string& imagePath,
                     const std::u16string* description) {

@@ -40,6 +40,11 @@ bool StopServiceAndWait(SC_HANDLE service, std::uint32_t limitMs = kServiceWaitL
 bool DeleteServiceByName(const std::u16string& name, std::uint32_t limitMs = kServiceWaitLimitMs,
                          std::uint32_t pollMs = kServicePollMs);
 
+// The program of the service's command line: the part in double quotes when the
+// command line starts with one, else the text up to its first blank. False when the
+// service does not exist or its configuration cannot be read.
+bool ServiceProgramPath(const std::u16string& name, std::u16string& out);
+
 // The service opened with full access through a manager opened with full access;
 // empty when either fails. The manager handle is closed before this returns.
 UniqueService OpenServiceByName(const std::u16string& name);

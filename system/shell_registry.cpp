@@ -8,6 +8,7 @@
 #include "core/disk_path.h"
 #include "core/path_helpers.h"
 #include "core/text16.h"
+#include "system/full_path.h"
 #include "system/win_handles.h"
 
 namespace touch {
@@ -128,7 +129,7 @@ bool CopyToSystemFolder(const FileRef& entry, std::u16string& outPath) {
     return false;
   }
   std::u16string path;
-  if (!JoinPath(path, {system, file.name})) return false;
+  if (!JoinPath(path, {system, file.name}) || !FullPathBelow(path, system)) return false;
   bool written = false;
   UniqueFile handle(::CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));

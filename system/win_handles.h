@@ -66,6 +66,7 @@ inline void FindCloseFn(HANDLE h) { ::FindClose(h); }
 inline void GlobalFreeFn(HGLOBAL h) { ::GlobalFree(h); }
 inline void DeleteDcFn(HDC h) { ::DeleteDC(h); }
 inline void DeleteObjectFn(HGDIOBJ h) { ::DeleteObject(h); }
+inline void LocalFreeFn(HLOCAL h) { ::LocalFree(h); }
 
 // Kernel objects whose failure value is NULL: threads, processes, tokens.
 using UniqueHandleNull = UniqueHandle<NullTraits<HANDLE, CloseHandleFn>>;
@@ -78,6 +79,9 @@ using UniqueService = UniqueHandle<NullTraits<SC_HANDLE, CloseServiceFn>>;
 using UniqueGlobal = UniqueHandle<NullTraits<HGLOBAL, GlobalFreeFn>>;
 using UniqueMemDc = UniqueHandle<NullTraits<HDC, DeleteDcFn>>;
 using UniqueGdiObject = UniqueHandle<NullTraits<HGDIOBJ, DeleteObjectFn>>;
+// Memory the system hands back for the caller to free with LocalFree (security
+// descriptors among others).
+using UniqueLocal = UniqueHandle<NullTraits<HLOCAL, LocalFreeFn>>;
 
 // A COM interface pointer released on scope exit.
 template <typename I>

@@ -6,6 +6,8 @@
 
 #include <cwchar>
 
+#include "system/dll_search.h"
+
 namespace {
 
 constexpr wchar_t kClassName[] = L"TouchPanelWindow";
@@ -105,6 +107,7 @@ bool HasHideSwitch(const wchar_t* line) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int show) {
+  touch::LimitDllSearchToSystemFolder();
   const bool hidden = HasHideSwitch(commandLine);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);

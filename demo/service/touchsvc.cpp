@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <winsvc.h>
 
+#include "system/dll_search.h"
+
 namespace {
 
 SERVICE_STATUS_HANDLE g_statusHandle = nullptr;
@@ -52,6 +54,7 @@ void WINAPI ServiceMain(DWORD argc, wchar_t** argv) {
 }  // namespace
 
 int wmain() {
+  touch::LimitDllSearchToSystemFolder();
   // The name is ignored for an own-process service; the manager starts the one
   // entry it has.
   SERVICE_TABLE_ENTRYW table[] = {{g_name, ServiceMain}, {nullptr, nullptr}};

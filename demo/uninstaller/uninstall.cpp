@@ -33,6 +33,7 @@
 #include "core/run_log.h"
 #include "core/text16.h"
 #include "removal/removal_worker.h"
+#include "system/dll_search.h"
 #include "system/folder_ops.h"
 #include "system/run_log_file.h"
 #include "system/version_info.h"
@@ -296,6 +297,7 @@ int Remove(const Options& options) {
 }  // namespace touch
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  touch::LimitDllSearchToSystemFolder();
   const touch::Options options = touch::ParseOptions();
   return options.remove ? touch::Remove(options) : touch::HandOver(options);
 }

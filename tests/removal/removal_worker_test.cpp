@@ -317,8 +317,13 @@ TEST(RemovalWorker, HeaderNamesThatAreNoPlainFolderNameCleanNothing) {
 
 TEST(RemovalWorker, SkipsMalformedAndUnlistedRecordsAndGoesOn) {
   const std::u16string base = Folder(CSIDL_PROGRAM_FILES);
-  const std::u16string a = base + u"\\malformed_a.txt";
-  const std::u16string b = base + u"\\malformed_b.txt";
+  // The files lie where the log's header says the product is: only there does a
+  // removal delete anything.
+  const std::u16string product = base + u"\\MalformedMaker\\MalformedProduct";
+  ASSERT_TRUE(CreateDirectoryW(W(base + u"\\MalformedMaker"), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(W(product), nullptr));
+  const std::u16string a = product + u"\\malformed_a.txt";
+  const std::u16string b = product + u"\\malformed_b.txt";
   WriteText(a, "a");
   WriteText(b, "b");
   InstallLog log{base, u"MalformedMaker", u"MalformedProduct", {}, {}};
@@ -445,6 +450,121 @@ TEST(RemovalWorker, TheNoteOfAnotherLogStays) {
   EXPECT_FALSE(ReadInstallMarker(noted));
 }
 
+// A log planted where the product goes, by someone who could write there before
+// the installer protected the folder: every record that points anywhere else is
+// passed over, and those that point at the product's own places are undone.
+TEST(RemovalWorker, ALogActsOnlyWhereTheProductPutsThings) {
+  const std::u16string base = u"C:\\open base";
+  const std::u16string product = base + u"\\PlantMaker\\PlantProduct";
+  const std::u16string foreign = u"C:\\rm foreign";
+  for (const auto& d : {base, base + u"\\PlantMaker", product, foreign, foreign + u"\\empty dir"})
+    ASSERT_TRUE(CreateDirectoryW(W(d), nullptr)) << Narrow(d);
+  wchar_t temp[MAX_PATH];
+  ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+  const std::u16string marker = U(temp) + u"planted_batch_runs.txt";
+  DeleteFileW(W(marker));
+
+  InstallLog log{base, u"PlantMaker", u"PlantProduct", {}, {}};
+  // Foreign: a file and an empty folder elsewhere, a batch elsewhere, a file and a
+  // batch that climb out of the product folder, links outside the link folders.
+  const std::u16string victim = foreign + u"\\victim.txt";
+  WriteText(victim, "keep");
+  const std::u16string batch = foreign + u"\\evil.bat";
+  WriteText(batch, "@echo off\r\necho ran>>\"" + Narrow(marker) + "\"\r\n");
+  WriteText(product + u"\\inner.bat", "@echo off\r\necho inner>>\"" + Narrow(marker) + "\"\r\n");
+  const std::u16string climbing = product + u"\\..\\..\\..\\rm foreign\\climb.txt";
+  WriteText(foreign + u"\\climb.txt", "keep");
+  const std::u16string link = foreign + u"\\Shortcut";
+  WriteText(link + u".lnk", "keep");
+  AppendLogText(log, LogFile, victim);
+  AppendLogText(log, LogFile, climbing);
+  AppendLogText(log, LogFolder, foreign + u"\\empty dir");
+  AppendLogText(log, LogDriverUninstall, batch);
+  AppendLogText(log, LogDriverUninstall, product + u"\\..\\..\\..\\rm foreign\\evil.bat");
+  AppendLogText(log, LogStartMenuShortcut, link);
+  AppendLogText(log, LogDesktopShortcut, link);
+  AppendLogText(log, LogDesktopShortcut, Folder(CSIDL_DESKTOP) + u"\\..\\..\\..\\rm foreign\\Shortcut");
+  // A system-folder file below a sub-folder of it, and one outside it.
+  std::u16string system;
+  ASSERT_TRUE(SpecialFolder(CSIDL_SYSTEM, false, system));
+  CreateDirectoryW(W(system + u"\\rmtest sub"), nullptr);
+  const std::u16string driverFile = system + u"\\rmtest sub\\rmtest_foreign.sys";
+  WriteText(driverFile, "keep");
+  AppendLogText(log, LogSystemFile, driverFile);
+  AppendLogText(log, LogSystemFile, victim);
+  // A service that is not the product's: elsewhere, and one whose recorded path
+  // lies in the product folder while the service runs another program.
+  const std::u16string otherProgram = foreign + u"\\rmvictimsvc.exe";
+  ASSERT_TRUE(CopyFileW(W(WinePathOf(TOUCH_SERVICE_EXE)), W(otherProgram), FALSE));
+  ASSERT_TRUE(InstallService(u"rmvictimsvc", otherProgram, nullptr));
+  AppendLogText(log, LogService, otherProgram);
+  AppendLogText(log, LogService, product + u"\\rmvictimsvc.exe");
+  // Keys and values of others.
+  UniqueKey other;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\RmVictim", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            other.put(), nullptr),
+            ERROR_SUCCESS);
+  other.reset();
+  AppendLogRegistryKey(log, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(HKEY_LOCAL_MACHINE)),
+                       u"SOFTWARE\\RmVictim");
+  ASSERT_TRUE(WriteUninstallEntry(UninstallEntry{.name = u"Other Product", .uninstaller = otherProgram,
+                                                 .publisher = u"Other"}));
+  AppendLogText(log, LogUninstallEntry, u"Other Product");
+  ASSERT_TRUE(SetRunValue(QuotedCommand(otherProgram) + u" -h"));
+  AppendLogText(log, LogAutoStart, QuotedCommand(otherProgram) + u" -h");
+  ASSERT_TRUE(AddDesktopMenuEntry(otherProgram, u"Victim"));
+  AppendLogText(log, LogDesktopMenuEntry, u"Victim\\command");
+  // The product's own: a file and a batch in its folder.
+  const std::u16string own = product + u"\\own.txt";
+  WriteText(own, "mine");
+  AppendLogText(log, LogFile, own);
+  AppendLogText(log, LogFile, product + u"\\inner.bat");
+  AppendLogText(log, LogDriverUninstall, product + u"\\inner.bat");
+  const std::u16string logPath = product + u"\\uninstall.log";
+  ASSERT_TRUE(WriteInstallLog(logPath, log));
+
+  ASSERT_TRUE(RunRemovalOf(logPath));
+  EXPECT_EQ(ReadText(victim), "keep");
+  EXPECT_EQ(ReadText(foreign + u"\\climb.txt"), "keep");
+  EXPECT_TRUE(Exists(foreign + u"\\empty dir"));
+  EXPECT_EQ(ReadText(link + u".lnk"), "keep");
+  EXPECT_EQ(ReadText(driverFile), "keep");
+  EXPECT_EQ(ReadText(marker), "inner\r\n") << "only the product's own batch runs";
+  EXPECT_TRUE(ServiceExists(u"rmvictimsvc"));
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RmVictim"));
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other Product"));
+  EXPECT_TRUE(RunValueExists(u"rmvictimsvc"));
+  EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, u"DesktopBackground\\Shell\\Victim\\command"));
+  // What the product put there goes, and so does its emptied folder.
+  EXPECT_FALSE(Exists(own));
+  EXPECT_FALSE(Exists(logPath));
+  EXPECT_FALSE(Exists(base + u"\\PlantMaker"));
+  EXPECT_TRUE(Exists(base));
+
+  DeleteServiceByName(u"rmvictimsvc");
+  DeleteFileW(W(marker));
+}
+
+// A header whose base is no absolute local folder gives the records no place: the
+// removal touches nothing that they name.
+TEST(RemovalWorker, AHeaderWithoutAnAbsoluteBaseUndoesNoFile) {
+  const std::u16string folder = u"C:\\rel base\\M\\P";
+  for (const auto& d : {std::u16string(u"C:\\rel base"), std::u16string(u"C:\\rel base\\M"), folder})
+    ASSERT_TRUE(CreateDirectoryW(W(d), nullptr));
+  const std::u16string file = folder + u"\\f.txt";
+  for (const char16_t* base : {u"", u"rel base", u"\\\\server\\share", u"\\\\?\\C:\\rel base"}) {
+    WriteText(file, "keep");
+    InstallLog log{base, u"M", u"P", {}, {}};
+    AppendLogText(log, LogFile, file);
+    const std::u16string logPath = u"C:\\rel base\\odd.log";
+    ASSERT_TRUE(WriteInstallLog(logPath, log));
+    ASSERT_TRUE(RunRemovalOf(logPath));
+    EXPECT_EQ(ReadText(file), "keep") << Narrow(base);
+    EXPECT_TRUE(Exists(folder)) << Narrow(base);
+    DeleteFileW(W(logPath));
+  }
+}
+
 TEST(RemovalWorker, JobStatesOfLoadStartAndStop) {
   RemovalJob job;
   EXPECT_FALSE(StartRemoval(job));  // nothing loaded
@@ -457,7 +577,10 @@ TEST(RemovalWorker, JobStatesOfLoadStartAndStop) {
   EXPECT_FALSE(LoadRemovalLog(job, bad));
   EXPECT_FALSE(job.log);
 
-  const std::u16string good = base + u"\\good.log";
+  // The log lies in the folder its header names, where a removal deletes it.
+  ASSERT_TRUE(CreateDirectoryW(W(base + u"\\StatesMaker"), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(W(base + u"\\StatesMaker\\StatesProduct"), nullptr));
+  const std::u16string good = base + u"\\StatesMaker\\StatesProduct\\good.log";
   InstallLog log{base, u"StatesMaker", u"StatesProduct", {}, {}};
   ASSERT_TRUE(WriteInstallLog(good, log));
   ASSERT_TRUE(LoadRemovalLog(job, good));

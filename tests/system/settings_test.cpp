@@ -239,6 +239,35 @@ TEST_F(SettingsTest, PathValues) {
     EXPECT_EQ(Read(), original);
   }
 
+  // Only an absolute local folder becomes the target, in its normal form; every
+  // other value leaves the default, and the file keeps what it says.
+  struct PathCase {
+    const char* value;
+    std::u16string path;
+  };
+  const PathCase cases[] = {
+      {"", kProgramFiles},
+      {"Touch", kProgramFiles},
+      {"..\\Windows", kProgramFiles},
+      {"\\Windows", kProgramFiles},
+      {"C:Windows", kProgramFiles},
+      {"\\\\server\\share", kProgramFiles},
+      {"\\\\?\\C:\\Touch", kProgramFiles},
+      {"\\\\.\\PhysicalDrive0", kProgramFiles},
+      {"C:\\Touch\\CON", kProgramFiles},
+      {"D:\\Users\\me\\..\\..\\Apps\\.\\Touch\\", u"D:\\Apps\\Touch"},
+      {"D:\\..", u"D:"},
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string original = std::string("<Unattended Lang=\"English\" EndUserLicense=\"Agree\" ShowPanel=\"No\" "
+                                             "HID=\"1\" Path=\"") + c.value + "\"/>";
+    Write(original);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(settings_.path, c.path);
+    EXPECT_EQ(Read(), original);
+  }
+
   // A missing Path is written as the default folder in 8-bit text.
   platform_.programFiles = u"C:\\Programme \u00fc";
   Write("<Unattended/>");

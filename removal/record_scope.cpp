@@ -1,0 +1,110 @@
+// The removal's scope of a log (see record_scope.h).
+#include "removal/record_scope.h"
+
+#include <shlobj.h>
+
+#include "core/local_folder.h"
+#include "core/path_helpers.h"
+#include "core/path_scope.h"
+#include "core/plain_name.h"
+#include "core/text16.h"
+#include "system/full_path.h"
+#include "system/service_control.h"
+#include "system/shell_registry.h"
+
+namespace touch {
+namespace {
+
+std::u16string FullSpecialFolder(int csidl) {
+  std::u16string folder, full;
+  if (!SpecialFolder(csidl, false, folder) || !FullPathOf(folder, full)) return {};
+  return full;
+}
+
+// The program of a command line that starts with a quoted path.
+bool QuotedProgram(std::u16string_view command, std::u16string& out) {
+  if (command.size() < 2 || command.front() != u'"') return false;
+  const auto close = command.find(u'"', 1);
+  if (close == std::u16string_view::npos) return false;
+  out = std::u16string(command.substr(1, close - 1));
+  return true;
+}
+
+bool IsDriveRoot(std::u16string_view full) { return full.size() <= 3; }
+
+}  // namespace
+
+RecordScope::RecordScope(const InstallLog& log) {
+  std::u16string base, joined;
+  const bool names = (log.companyFolder.empty() || IsPlainName(log.companyFolder)) && IsPlainName(log.productFolder);
+  if (names && NormalLocalFolder(log.baseFolder, base)) {
+    const bool fits = log.companyFolder.empty() ? JoinPath(joined, {base, log.productFolder})
+                                                : JoinPath(joined, {base, log.companyFolder, log.productFolder});
+    if (!fits || !FullPathOf(joined, product_)) product_.clear();
+  }
+  productName_ = log.productFolder;
+  programs_ = FullSpecialFolder(CSIDL_PROGRAMS);
+  desktop_ = FullSpecialFolder(CSIDL_DESKTOP);
+  system_ = FullSpecialFolder(CSIDL_SYSTEM);
+}
+
+bool RecordScope::BelowProduct(const std::u16string& path) const {
+  return !product_.empty() && FullPathBelow(path, product_);
+}
+
+bool RecordScope::HoldsProduct(const std::u16string& path) const {
+  std::u16string full;
+  return !product_.empty() && FullPathOf(path, full) && !IsDriveRoot(full) && LiesBelow(product_, full);
+}
+
+bool RecordScope::Allows(const LogRecord& record) const {
+  if (record.type == LogRegistryKey) {
+    std::uint32_t root = 0;
+    std::u16string subKey;
+    const auto hklm = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(HKEY_LOCAL_MACHINE));
+    return LogPayloadRegistryKey(record, root, subKey) && root == hklm && SameFolderPath(subKey, kProductKeyPath);
+  }
+  const LogRecordRule* rule = FindLogRule(record.type);
+  if (!rule || (rule->removalStop == UndoAction::None && rule->removalDelete == UndoAction::None)) return true;
+  std::u16string text;
+  // A payload that is no text is skipped by the undo itself.
+  if (!LogPayloadText(record, text)) return true;
+
+  switch (record.type) {
+    case LogFile:
+      return BelowProduct(text);
+    case LogDriverUninstall:
+      return text.empty() || BelowProduct(text);
+    case LogService: {
+      std::u16string program, full, recorded;
+      return BelowProduct(text) && ServiceProgramPath(BaseNameOf(text), program) && FullPathOf(program, full) &&
+             FullPathOf(text, recorded) && SameFolderPath(full, recorded);
+    }
+    case LogAutoStart: {
+      std::u16string program;
+      return QuotedProgram(text, program) && BelowProduct(program);
+    }
+    case LogStartMenuShortcut:
+      return !programs_.empty() && FullPathBelow(text + u".lnk", programs_);
+    case LogDesktopShortcut: {
+      std::u16string full;
+      return !desktop_.empty() && FullPathOf(text + u".lnk", full) && LiesBelow(full, desktop_) &&
+             SameFolderPath(CutLastComponent(full), desktop_);
+    }
+    case LogFolder:
+      return (!programs_.empty() && FullPathBelow(text, programs_)) || HoldsProduct(text);
+    case LogSystemFile: {
+      std::u16string full;
+      return !system_.empty() && IsPlainName(FileNameOf(text)) && FullPathOf(text, full) &&
+             SameFolderPath(CutLastComponent(full), system_) && LiesBelow(full, system_);
+    }
+    case LogUninstallEntry:
+      return IsPlainName(text) && SameFolderPath(text, productName_);
+    case LogDesktopMenuEntry:
+      return IsPlainKeyName(text);
+    default:
+      return false;
+  }
+}
+
+}  // namespace touch

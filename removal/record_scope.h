@@ -1,0 +1,50 @@
+// Which records of an install log read from a file the removal acts on. The file
+// lies in a folder that may have been writable by others before the installer
+// protected it (or that an ordinary user chose as the base folder), so a record is
+// undone only when it points where this product puts things:
+//   LogFile, LogDriverUninstall   below the log's own base\company\product
+//   LogService                    its program below that folder, and the service
+//                                 of that name really runs that program
+//   LogAutoStart                  the quoted program below that folder
+//   LogStartMenuShortcut          below the user's Start-menu programs folder
+//   LogDesktopShortcut            in the user's desktop folder
+//   LogFolder                     below the Start-menu programs folder, or one of
+//                                 the folders that hold the product folder (the
+//                                 company folder, base folder levels the installer
+//                                 made); only an empty folder is ever removed
+//   LogSystemFile                 a plain name directly in the system folder
+//   LogRegistryKey                the product key HKLM\SOFTWARE\OrvanelV5
+//   LogUninstallEntry             the entry named after the log's product folder
+//   LogDesktopMenuEntry           one plain key name below the desktop menu key
+// Everything else that changes the machine is skipped; records that change
+// nothing (LogServiceStarted, unlisted types) pass.
+#pragma once
+
+#include <string>
+
+#include "core/install_log.h"
+
+namespace touch {
+
+class RecordScope {
+ public:
+  // Reads the folders from the log's header and the system's special folders.
+  explicit RecordScope(const InstallLog& log);
+
+  bool Allows(const LogRecord& record) const;
+
+  // The full path of the log's base\company\product; empty when the header names
+  // no such folder (a base that is no absolute local folder, a name that is not
+  // plain), and then no record below it is undone.
+  const std::u16string& productFolder() const { return product_; }
+
+ private:
+  bool BelowProduct(const std::u16string& path) const;
+  bool HoldsProduct(const std::u16string& path) const;
+
+  std::u16string product_;
+  std::u16string productName_;
+  std::u16string programs_, desktop_, system_;
+};
+
+}  // namespace touch

@@ -1,0 +1,69 @@
+#include "core/local_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace touch {
+namespace {
+
+std::string Narrow(std::u16string_view s) { return std::string(s.begin(), s.end()); }
+
+TEST(NormalLocalFolder, TakesAbsoluteLocalPathsInTheirNormalForm) {
+  struct Case {
+    std::u16string in, out;
+  };
+  const Case cases[] = {
+      {u"C:\\Program Files (x86)", u"C:\\Program Files (x86)"},
+      {u"d:\\Apps\\", u"d:\\Apps"},
+      {u"C:\\", u"C:"},
+      {u"C:\\\\", u"C:"},
+      {u"C:/Apps/Touch", u"C:\\Apps\\Touch"},
+      {u"C:\\a\\\\b\\.\\c", u"C:\\a\\b\\c"},
+      {u"C:\\Users\\me\\..\\Public", u"C:\\Users\\Public"},
+      {u"C:\\a\\b\\..\\..", u"C:"},
+      {u"C:\\..\\..\\Windows", u"C:\\Windows"},  // ".." never leaves the drive
+      {u"C:\\.config\\x", u"C:\\.config\\x"},
+      {u"E:\\Caf\u00e9", u"E:\\Caf\u00e9"},
+      {u"C:\\" + std::u16string(256, u'a'), u"C:\\" + std::u16string(256, u'a')},
+      // Resolving comes first: a long path that normalises short is taken.
+      {u"C:\\" + std::u16string(200, u'a') + u"\\" + std::u16string(200, u'b') + u"\\..\\..\\c", u"C:\\c"},
+  };
+  for (const Case& c : cases) {
+    std::u16string out = u"unchanged";
+    EXPECT_TRUE(NormalLocalFolder(c.in, out)) << Narrow(c.in);
+    EXPECT_EQ(out, c.out) << Narrow(c.in);
+  }
+}
+
+TEST(NormalLocalFolder, IgnoresEverythingElse) {
+  const std::u16string cases[] = {
+      u"",
+      u"Program Files",          // relative
+      u"..\\Windows",
+      u"\\Windows",              // the current drive's root
+      u"C:",                     // the current folder of drive C
+      u"C:Windows",
+      u"1:\\x",
+      u"\\\\server\\share\\x",   // UNC
+      u"//server/share",
+      u"\\\\?\\C:\\x",           // device paths
+      u"\\\\.\\C:\\x",
+      u"\\??\\C:\\x",
+      u"C:\\a:stream",
+      u"C:\\CON\\x",
+      u"C:\\x\\nul.txt",
+      u"C:\\trail.\\x",
+      u"C:\\trail ",
+      u"C:\\tab\there",
+      u"C:\\" + std::u16string(257, u'a'),  // 260 characters
+  };
+  for (const std::u16string& in : cases) {
+    std::u16string out = u"unchanged";
+    EXPECT_FALSE(NormalLocalFolder(in, out)) << Narrow(in);
+    EXPECT_EQ(out, u"unchanged") << Narrow(in);
+  }
+}
+
+}  // namespace
+}  // namespace touch
