@@ -147,5 +147,6 @@ int RunInstaller(HINSTANCE instance) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   touch::LimitDllSearchToSystemFolder();
+  touch::PreloadSystemLibraries({L"propsys.dll", L"windowscodecs.dll"});
   return touch::RunInstaller(instance);
 }

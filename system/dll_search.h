@@ -8,6 +8,9 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+#include <string>
+
 namespace touch {
 
 // SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32), looked up at run time: a
@@ -23,6 +26,21 @@ inline void LimitDllSearchToSystemFolder() {
     if (set && set(kSearchSystem32)) return;
   }
   SetDllDirectoryW(L"");
+}
+
+// Loads each library from the system folder by its full path, so that a later load
+// by name, however it is made, finds it loaded. For the libraries that the system
+// loads on a detour that may not follow the search order of the call above: GDI+
+// delay-loads windowscodecs, which imports propsys, and Wine resolves those from the
+// program's folder first. The modules stay loaded for the life of the process.
+inline void PreloadSystemLibraries(std::initializer_list<const wchar_t*> names) {
+  wchar_t folder[MAX_PATH] = {};
+  const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return;
+  for (const wchar_t* name : names) {
+    std::wstring path = std::wstring(folder, n) + L"\\" + name;
+    LoadLibraryW(path.c_str());
+  }
 }
 
 }  // namespace touch

@@ -67,6 +67,7 @@ inline void GlobalFreeFn(HGLOBAL h) { ::GlobalFree(h); }
 inline void DeleteDcFn(HDC h) { ::DeleteDC(h); }
 inline void DeleteObjectFn(HGDIOBJ h) { ::DeleteObject(h); }
 inline void LocalFreeFn(HLOCAL h) { ::LocalFree(h); }
+inline void FreeLibraryFn(HMODULE h) { ::FreeLibrary(h); }
 
 // Kernel objects whose failure value is NULL: threads, processes, tokens.
 using UniqueHandleNull = UniqueHandle<NullTraits<HANDLE, CloseHandleFn>>;
@@ -82,6 +83,7 @@ using UniqueGdiObject = UniqueHandle<NullTraits<HGDIOBJ, DeleteObjectFn>>;
 // Memory the system hands back for the caller to free with LocalFree (security
 // descriptors among others).
 using UniqueLocal = UniqueHandle<NullTraits<HLOCAL, LocalFreeFn>>;
+using UniqueModule = UniqueHandle<NullTraits<HMODULE, FreeLibraryFn>>;
 
 // A COM interface pointer released on scope exit.
 template <typename I>

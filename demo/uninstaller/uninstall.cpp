@@ -5,14 +5,16 @@
 //
 // The installed copy cannot remove itself: the log lists it as an installed file
 // and as a program whose processes are ended before deletion. So the installed copy
-// copies itself to the temporary folder, starts that copy with the install folder,
-// a handle to itself and an event, and waits. The copy removes everything but the
+// copies itself into a new private folder below the temporary folder (random name,
+// writable by administrators only), starts that copy with the install folder, a
+// handle to itself and an event, and waits. The copy removes everything but the
 // installed copy's own file, the log and the folders, then sets the event; the
 // installed copy ends with 0, and the copy, once it has gone, deletes the rest and
-// has its own file deleted at the next restart. When the copy ends before it sets
-// the event, the installed copy ends with the copy's exit code, so whoever started
-// the uninstaller (a person or a deployment tool) learns the outcome: 0 removed,
-// 1603 failed.
+// then itself and its private folder (at the next restart where a running
+// program's file cannot go at once). When the copy ends before it sets the event,
+// the installed copy ends with the copy's exit code, so whoever started the
+// uninstaller (a person or a deployment tool) learns the outcome: 0 removed, 1603
+// failed.
 //
 //   uninstall.exe [/quiet] [/log=PATH]               ask (unless /quiet), then hand over
 //   uninstall.exe /remove FOLDER HANDLE [/signal EVENT] [/quiet] [/log=PATH]
@@ -35,6 +37,7 @@
 #include "removal/removal_worker.h"
 #include "system/dll_search.h"
 #include "system/folder_ops.h"
+#include "system/private_temp_folder.h"
 #include "system/run_log_file.h"
 #include "system/version_info.h"
 #include "system/win_handles.h"
@@ -161,16 +164,22 @@ int HandOver(const Options& options) {
                   kCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
     return Ending(log, 0, u"the user kept the installation");
 
-  wchar_t tempBuffer[MAX_PATH] = {};
-  DWORD n = GetTempPathW(MAX_PATH, tempBuffer);
-  if (n == 0 || n >= MAX_PATH) return Ending(log, 1, u"no temporary folder");
-  std::u16string temp = U(tempBuffer, n);
-  while (temp.size() > 3 && temp.back() == u'\\') temp.pop_back();
+  // The copy runs elevated from a folder of its own that nobody else can write to:
+  // a predictable name in the user's temporary folder could be prepared beforehand.
+  PrivateTempFolder place;
+  if (!place.Create()) {
+    const DWORD error = GetLastError();
+    Tell(options, u"The uninstaller could not copy itself to the temporary folder.", MB_OK | MB_ICONERROR);
+    return Ending(log, 1, u"no private temporary folder, error " + SystemError(error));
+  }
+  const std::u16string& temp = place.path();
+  // The copy's name tells it apart from the installed copy in a process list.
   wchar_t name[64];
   std::swprintf(name, 64, L"touch-uninstall-%lu.exe", GetCurrentProcessId());
   std::u16string copy;
-  if (!JoinPath(copy, {temp, U(name)}) || !CopyFileW(W(self), W(copy), FALSE)) {
+  if (!JoinPath(copy, {temp, U(name)}) || !CopyFileW(W(self), W(copy), TRUE)) {
     const DWORD error = GetLastError();
+    RemoveDirectoryW(W(temp));
     Tell(options, u"The uninstaller could not copy itself to the temporary folder.", MB_OK | MB_ICONERROR);
     return Ending(log, 1, u"no temporary copy, error " + SystemError(error));
   }
@@ -181,6 +190,7 @@ int HandOver(const Options& options) {
   if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &rawSelf,
                        SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, TRUE, 0)) {
     DeleteFileW(W(copy));
+    RemoveDirectoryW(W(temp));
     return Ending(log, 1, u"no handle for the temporary copy");
   }
   UniqueHandleNull selfHandle(rawSelf);
@@ -188,6 +198,7 @@ int HandOver(const Options& options) {
   UniqueHandleNull removed(CreateEventW(&inherited, TRUE, FALSE, nullptr));
   if (!removed) {
     DeleteFileW(W(copy));
+    RemoveDirectoryW(W(temp));
     return Ending(log, 1, u"no event for the temporary copy");
   }
   std::u16string command = QuotedCommand(copy) + u" /remove \"" + folder + u"\" " + HandleText(rawSelf) +
@@ -208,6 +219,7 @@ int HandOver(const Options& options) {
                       &process)) {
     const DWORD error = GetLastError();
     DeleteFileW(W(copy));
+    RemoveDirectoryW(W(temp));
     Tell(options, u"The uninstaller could not be started.", MB_OK | MB_ICONERROR);
     return Ending(log, 1, u"the temporary copy did not start, error " + SystemError(error));
   }
@@ -287,9 +299,7 @@ int Remove(const Options& options) {
     }
   }
 
-  // A running program cannot delete its own file; Windows deletes it at the next
-  // restart (the temporary folder is the user's, so a left-over copy is harmless).
-  if (haveSelf) MoveFileExW(W(self), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+  RemoveOwnPrivateCopy();
   return Ending(log, rc, rc == 0 ? u"the product was removed" : u"the removal failed");
 }
 
