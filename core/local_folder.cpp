@@ -22,7 +22,8 @@ bool NormalLocalFolder(std::u16string_view path, std::u16string& out) {
     if (part == u"..") {
       if (!parts.empty()) parts.pop_back();
     } else if (!part.empty() && part != u".") {
-      if (!IsPlainName(part)) return false;
+      // A folder that exists has none of the characters Windows refuses in a name.
+      if (!IsPlainName(part) || part.find_first_of(u"<>\"|?*") != std::u16string_view::npos) return false;
       parts.push_back(part);
     }
     at = end + 1;

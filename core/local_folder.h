@@ -19,7 +19,8 @@ namespace touch {
 // False, with out unchanged, for an empty, relative, drive-relative ("C:x"), UNC
 // ("\\server\share") or device ("\\?\C:\x", "\\.\x") path, for a component that is
 // not a plain name (core/plain_name.h: a stream, a device name, a trailing dot or
-// blank, a control character), and for a normal form over 259 characters.
+// blank, a control character) or that holds one of < > " | ? *, and for a normal
+// form over 259 characters.
 bool NormalLocalFolder(std::u16string_view path, std::u16string& out);
 
 }  // namespace touch

@@ -34,13 +34,18 @@ bool IsDriveRoot(std::u16string_view full) { return full.size() <= 3; }
 
 }  // namespace
 
-RecordScope::RecordScope(const InstallLog& log) {
+RecordScope::RecordScope(const InstallLog& log, const std::u16string& logPath) {
+  std::u16string product = log.productFolder;
+  std::u16string logFolder;
+  if (product.empty() && FullPathOf(CutLastComponent(logPath), logFolder)) product = FileNameOf(logFolder);
   std::u16string base, joined;
-  const bool names = (log.companyFolder.empty() || IsPlainName(log.companyFolder)) && IsPlainName(log.productFolder);
+  const bool names = (log.companyFolder.empty() || IsPlainName(log.companyFolder)) && IsPlainName(product);
   if (names && NormalLocalFolder(log.baseFolder, base)) {
-    const bool fits = log.companyFolder.empty() ? JoinPath(joined, {base, log.productFolder})
-                                                : JoinPath(joined, {base, log.companyFolder, log.productFolder});
+    const bool fits = log.companyFolder.empty() ? JoinPath(joined, {base, product})
+                                                : JoinPath(joined, {base, log.companyFolder, product});
     if (!fits || !FullPathOf(joined, product_)) product_.clear();
+    // The folder taken from the log's place must be the one the header leads to.
+    if (log.productFolder.empty() && !SameFolderPath(product_, logFolder)) product_.clear();
   }
   productName_ = log.productFolder;
   programs_ = FullSpecialFolder(CSIDL_PROGRAMS);

@@ -28,8 +28,12 @@ namespace touch {
 
 class RecordScope {
  public:
-  // Reads the folders from the log's header and the system's special folders.
-  explicit RecordScope(const InstallLog& log);
+  // Reads the folders from the log's header and the system's special folders. A
+  // header without a product folder name stands for an installation into the
+  // folder named after the package's root, which the header does not name: the
+  // product folder is then the one the log lies in, when that lies directly below
+  // the header's base\company.
+  RecordScope(const InstallLog& log, const std::u16string& logPath);
 
   bool Allows(const LogRecord& record) const;
 

@@ -126,7 +126,7 @@ DWORD WINAPI RunRemoval(void* param) {
     // Everything that runs stops before any file goes, so no program holds a file
     // that the second pass deletes.
     Note(job.runLog, u"removal: stopping the programs and services of the installation");
-    const RecordScope scope(*job.log);
+    const RecordScope scope(*job.log, job.logPath);
     UndoPassOver(job, UndoPass::RemovalStop, scope);
     UndoPassOver(job, UndoPass::RemovalDelete, scope);
     RemoveLastFiles(job);

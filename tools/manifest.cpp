@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string_view>
 
@@ -124,6 +125,8 @@ class Reader {
   // Converts an argument; names, paths and texts are at most 259 characters.
   bool Text(const std::string& arg, std::u16string& out, bool limited = true) {
     if (!FromUtf8(arg, out)) return Fail("text is not UTF-8");
+    // The package stores every string up to a zero: one inside would cut it short.
+    if (out.find(u'\0') != std::u16string::npos) return Fail("text holds a NUL character");
     if (limited && !FitsPath(out)) return Fail("\"" + arg.substr(0, 40) + "...\" is longer than 259 characters");
     return true;
   }
@@ -222,15 +225,26 @@ class Reader {
 }  // namespace
 
 bool ReadManifest(const std::string& path, Manifest& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    out = Manifest();
+    out.file = path;
+    return Reader(out, error).Fail("cannot read the manifest");
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return ParseManifest(text, path, out, error);
+}
+
+bool ParseManifest(std::string_view text, const std::string& path, Manifest& out, std::string& error) {
   out = Manifest();
   out.file = path;
   Reader reader(out, error);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return reader.Fail("cannot read the manifest");
-  std::string line;
   int number = 0;
-  while (std::getline(in, line)) {
-    if (!reader.Line(++number, line)) return false;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    if (!reader.Line(++number, text.substr(0, end))) return false;
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
   }
   return reader.Finish();
 }

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/package_writer.h"
@@ -45,6 +46,9 @@ struct Manifest {
 
 // Reads and checks the manifest; false with "FILE:LINE: message" in error.
 bool ReadManifest(const std::string& path, Manifest& out, std::string& error);
+// The same for manifest text already read; path names it in messages and is the
+// folder the payload is resolved against.
+bool ParseManifest(std::string_view text, const std::string& path, Manifest& out, std::string& error);
 
 // Appends the directive's script record.
 void WriteDirective(const ManifestDirective& d, ScriptWriter& script);

@@ -56,6 +56,9 @@ TEST(NormalLocalFolder, IgnoresEverythingElse) {
       u"C:\\trail.\\x",
       u"C:\\trail ",
       u"C:\\tab\there",
+      u"C:\\what?",
+      u"C:\\a<b\\c",
+      u"C:\\*",
       u"C:\\" + std::u16string(257, u'a'),  // 260 characters
   };
   for (const std::u16string& in : cases) {

@@ -171,6 +171,8 @@ done
 rm -rf badnames && mkdir -p badnames/LPT1 && printf 'x' > badnames/LPT1/f
 printf 'Root R\nPayload badnames\n' > bad.manifest
 "$tool" build bad.manifest -o bad.pkg 2>&1 | grep -qF "LPT1: not a name the installer can write" || fail "payload folder LPT1"
+printf 'Root R\nPayload payload\nService a.exe "desc\0ription"\n' > bad.manifest
+"$tool" build bad.manifest -o bad.pkg 2>&1 | grep -qF 'bad.manifest:3: text holds a NUL character' || fail "NUL in a text"
 printf 'Root CON\n' > bad.manifest
 "$tool" build bad.manifest -o bad.pkg 2>&1 | grep -qF 'bad.manifest:1: Root must be one plain folder name' || fail "device root"
 printf 'Root ..\n' > bad.manifest
