@@ -214,13 +214,15 @@ class InstallRun {
   void RemoveByProductKey() {
     Phase(u"previous installation named by the product key");
     UniqueKey key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, W(kProductKeyPath), 0, KEY_READ, key.put()) != ERROR_SUCCESS) return;
     std::u16string servicePath, serviceName;
-    bool havePath = ReadStringValue(key.get(), L"MainServicePath", servicePath);
-    bool haveName = ReadStringValue(key.get(), L"MainServiceName", serviceName);
-    key.reset();
-    // An installation that was killed before it ended: its log lists what it did,
-    // and the product key may not lead to it yet.
+    bool havePath = false, haveName = false;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, W(kProductKeyPath), 0, KEY_READ, key.put()) == ERROR_SUCCESS) {
+      havePath = ReadStringValue(key.get(), L"MainServicePath", servicePath);
+      haveName = ReadStringValue(key.get(), L"MainServiceName", serviceName);
+      key.reset();
+    }
+    // An installation or removal that was killed before it ended: its log lists
+    // what is left, and the product key may not lead to it (yet, or any more).
     std::u16string pendingLog;
     if (ReadInstallMarker(pendingLog) && FileExists(pendingLog)) RemovePrevious(pendingLog);
     if (havePath) {

@@ -52,6 +52,14 @@ bool IsRecordedFile(const InstallLog& log, const std::u16string& path) {
   return false;
 }
 
+// A removal killed half way is found by the next installer through the note,
+// whatever records it had undone already (the product key among them). A note
+// of another run stays: that run's log is the one still to be undone.
+void NoteRemoval(const RemovalJob& job) {
+  std::u16string noted;
+  if (!job.logPath.empty() && !ReadInstallMarker(noted)) WriteInstallMarker(job.logPath);
+}
+
 // The last files: the running program once it has let go, then the log.
 void RemoveLastFiles(RemovalJob& job) {
   if (job.beforeLastFiles) job.beforeLastFiles();
@@ -123,6 +131,7 @@ DWORD WINAPI RunRemoval(void* param) {
   auto& job = *static_cast<RemovalJob*>(param);
   EnableDebugPrivilege();
   if (job.log) {
+    NoteRemoval(job);
     // Everything that runs stops before any file goes, so no program holds a file
     // that the second pass deletes.
     Note(job.runLog, u"removal: stopping the programs and services of the installation");

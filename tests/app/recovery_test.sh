@@ -7,6 +7,10 @@
 #       folder and once into another one that does not exist yet. Each time the
 #       machine must be exactly as one fresh installation into that folder leaves
 #       it, and the uninstaller (/quiet) must then leave nothing of the product.
+#   kill-rollback
+#       an attended installation is cancelled among its files and killed half
+#       way through its rollback; setup.exe then installs into another base
+#       folder, and the uninstaller leaves nothing.
 #   kill-removal
 #       the uninstaller's copy is killed half way through a removal; once the
 #       uninstaller run again completes it, once setup.exe does (into another
@@ -77,6 +81,7 @@ machine_state() {
   local key
   for key in 'HKLM\Software\Wow6432Node\OrvanelV5' \
              'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Touch Panel' \
+             'HKLM\Software\Wow6432Node\OrvanelV5 Setup' \
              'HKCR\DesktopBackground\Shell\Calibrate Touch Screen' \
              'HKLM\System\CurrentControlSet\Services\touchsvc'; do
     wine_tool reg query "$key" /s 2>/dev/null | tr -d '\r' | grep -v '^$' | sed "s|^|reg  |"
@@ -206,6 +211,39 @@ case $scenario in
       fi
       expect_state "removed-$where" "$GUI_OUT/$scenario-clean.state"
     done
+    ;;
+  kill-rollback)
+    reference other "$OTHER_WIN" "$OTHER_PRODUCT"
+    gui_start
+    gui_wait_window
+    sleep 1
+    gui_click english
+    sleep 1.2
+    gui_click agree
+    gui_wait_device_page
+    gui_plug
+    for ((i = 0; i < 3000; i++)); do
+      [ "$(records LogFile)" -ge 8 ] && break
+      sleep 0.01
+    done
+    gui_click close
+    # The rollback deletes the files newest first: kill once the first has gone.
+    newest=$("$PKGTOOL" log "$LOG" | awk '$2 == "LogFile"' | tail -1 | sed 's/.*"\(.*\)"$/\1/')
+    newest=$WINEPREFIX/drive_c/${newest#C:\\}
+    newest=${newest//\\//}
+    for ((i = 0; i < 3000; i++)); do
+      [ -e "$newest" ] || break
+      sleep 0.01
+    done
+    kill -9 "$GUI_SETUP_PID"
+    wait "$GUI_SETUP_PID" 2>/dev/null
+    GUI_SETUP_PID=
+    [ -f "$LOG" ] || gui_fail "the killed rollback took its log with it"
+    gui_log "rollback killed; left: $(find "$PRODUCT_DIR" -type f | wc -l) files"
+    unattended_install "$OTHER_WIN"
+    expect_state "completed-by-installer" "$GUI_OUT/$scenario-other.state"
+    uninstall "$OTHER_PRODUCT"
+    expect_state removed "$GUI_OUT/$scenario-clean.state"
     ;;
   kill-removal)
     reference other "$OTHER_WIN" "$OTHER_PRODUCT"

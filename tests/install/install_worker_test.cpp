@@ -23,6 +23,7 @@
 #include "core/package_writer.h"
 #include "core/text16.h"
 #include "removal/removal_worker.h"
+#include "system/install_marker.h"
 #include "system/run_log_file.h"
 #include "system/win_handles.h"
 
@@ -253,6 +254,7 @@ std::set<std::u16string> Snapshot() {
     ListFiles(Folder(csidl), state);
   std::set<std::u16string> keys;
   DumpKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OrvanelV5", keys);
+  DumpKey(HKEY_LOCAL_MACHINE, kInstallMarkerKeyPath, keys);
   DumpKey(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", keys);
   DumpKey(HKEY_CURRENT_USER, u"Software\\Microsoft\\Windows\\CurrentVersion\\Run", keys);
   DumpKey(HKEY_CLASSES_ROOT, u"DesktopBackground", keys);
@@ -644,7 +646,7 @@ TEST_F(InstallWorkerTest, JournalKeepsUpWithEveryChange) {
   std::vector<Seen> seen;
   host.react = [&](const Message& m, InstallPlan&) {
     std::u16string marker;
-    RegString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OrvanelV5", L"PendingInstallLog", marker);
+    ReadInstallMarker(marker);
     seen.push_back({m, LogOnDisk(logPath), marker});
   };
   ASSERT_TRUE(host.Install(Params()));
@@ -688,7 +690,7 @@ TEST_F(InstallWorkerTest, JournalKeepsUpWithEveryChange) {
   }
   EXPECT_EQ(fileIndex, files.size());
   std::u16string marker;
-  EXPECT_FALSE(RegString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OrvanelV5", L"PendingInstallLog", marker)) << ToUtf8(marker);
+  EXPECT_FALSE(ReadInstallMarker(marker)) << ToUtf8(marker);
   std::u16string value;
   EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OrvanelV5", L"MainAppPath", value));
 }

@@ -371,7 +371,10 @@ TEST(RemovalWorker, TheLogGoesLastAndARunningProgramAfterItIsLetGo) {
   ASSERT_TRUE(LoadRemovalLog(job, logPath));
   job.runningProgram = program;
   bool textGone = false, logThere = false, programThere = false, stillRunning = false;
+  std::u16string noted;
   job.beforeLastFiles = [&] {
+    // A removal killed from here on is found through its note.
+    ReadInstallMarker(noted);
     textGone = !Exists(text);
     logThere = Exists(logPath);
     programThere = Exists(program);
@@ -387,15 +390,16 @@ TEST(RemovalWorker, TheLogGoesLastAndARunningProgramAfterItIsLetGo) {
   EXPECT_TRUE(logThere);
   EXPECT_TRUE(programThere);
   EXPECT_TRUE(stillRunning);
+  EXPECT_EQ(noted, logPath);
+  EXPECT_FALSE(ReadInstallMarker(noted));
   EXPECT_FALSE(Exists(program));
   EXPECT_FALSE(Exists(logPath));
   EXPECT_FALSE(Exists(company));
 }
 
 // What a killed installation leaves: a log cut inside its last record, which
-// lists no file of its own, and the product key's note of it. The removal undoes
-// the complete records, deletes the log and clears the note with the key that held
-// only the note.
+// lists no file of its own, and the note of it. The removal undoes the complete
+// records, deletes the log and clears the note with its key.
 TEST(RemovalWorker, AnInterruptedInstallationsLogIsUndoneAndItsNoteCleared) {
   const std::u16string upper = u"C:\\interrupted base";
   const std::u16string base = upper + u"\\level";
@@ -425,7 +429,7 @@ TEST(RemovalWorker, AnInterruptedInstallationsLogIsUndoneAndItsNoteCleared) {
   EXPECT_TRUE(Exists(b));
   EXPECT_FALSE(Exists(logPath));
   EXPECT_FALSE(ReadInstallMarker(noted));
-  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kProductKeyPath));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kInstallMarkerKeyPath));
   // b keeps its folders; without it the recorded levels go as well.
   EXPECT_TRUE(Exists(install));
   ASSERT_TRUE(DeleteFileW(W(b)));
