@@ -147,10 +147,8 @@ records() {
   echo "${n:-0}"
 }
 
-# attended_install_killed POINT: the wizard clicked through, the device plugged,
-# and setup.exe killed once the log shows that the installation has reached POINT.
-attended_install_killed() {
-  local what=$1 i
+# An attended installation: the wizard clicked through and the device plugged.
+attended_install() {
   gui_start
   gui_wait_window
   sleep 1
@@ -159,6 +157,13 @@ attended_install_killed() {
   gui_click agree
   gui_wait_device_page
   gui_plug
+}
+
+# attended_install_killed POINT: setup.exe killed once the log shows that the
+# attended installation has reached POINT.
+attended_install_killed() {
+  local what=$1 i
+  attended_install
   for ((i = 0; i < 3000; i++)); do
     case $what in
       files) [ "$(records LogFile)" -ge 5 ] && break ;;
@@ -214,14 +219,7 @@ case $scenario in
     ;;
   kill-rollback)
     reference other "$OTHER_WIN" "$OTHER_PRODUCT"
-    gui_start
-    gui_wait_window
-    sleep 1
-    gui_click english
-    sleep 1.2
-    gui_click agree
-    gui_wait_device_page
-    gui_plug
+    attended_install
     for ((i = 0; i < 3000; i++)); do
       [ "$(records LogFile)" -ge 8 ] && break
       sleep 0.01
