@@ -26,6 +26,7 @@
 #include "system/process_control.h"
 #include "system/run_log_file.h"
 #include "system/service_control.h"
+#include "system/shell_launch.h"
 #include "system/shell_registry.h"
 #include "system/version_info.h"
 
@@ -607,8 +608,14 @@ class InstallRun {
     for (const FileRef& entry : plan_.launchAfterInstall) {
       std::u16string program;
       if (!entry.file || !DiskPathOf(*entry.file, program)) continue;
-      Step(u"program " + program + u" started",
-           [&] { return RunCommand(program, params_.showPanel ? nullptr : &kHidePanel, 0, SW_SHOW); });
+      const std::u16string* arguments = params_.showPanel ? nullptr : &kHidePanel;
+      // As the user who started setup.exe, not with its administrator token; where
+      // no desktop shell takes the request, the installer starts it itself.
+      if (StartThroughShell(program, arguments, SW_SHOW)) {
+        Event(u"program " + program + u" started through the desktop shell");
+      } else {
+        Step(u"program " + program + u" started", [&] { return RunCommand(program, arguments, 0, SW_SHOW); });
+      }
       Pause(kLaunchPauseMs);
     }
   }
