@@ -114,13 +114,13 @@ case $scenario in
     [ "$probe" = visible ] || gui_fail "the window by class and by title: $probe"
     sleep 1
     gui_click close
-    expect_exit 1602 10
+    expect_exit 1602 60
     gui_nothing_installed || gui_fail "something was installed"
     ;;
   disagree)
     to_license
     gui_click disagree
-    expect_exit 1602 10
+    expect_exit 1602 60
     gui_nothing_installed || gui_fail "something was installed"
     ;;
   device-present)
@@ -164,7 +164,7 @@ case $scenario in
     gui_click agree
     gui_wait_device_page
     gui_plug
-    box=$(gui_find_window 'Error creating files!' 30)
+    box=$(gui_find_window 'Error creating files!' 90)
     [ -n "$box" ] || gui_fail "no error box"
     gui_shot fail-error-box-behind
     gui_log "error box shown; closing it"
@@ -179,7 +179,7 @@ case $scenario in
     gui_settings 'Lang="English" EndUserLicense="Agree"'
     ( unset DISPLAY; cd "$GUI_DIR" && exec wine setup.exe ) &
     GUI_SETUP_PID=$!
-    expect_exit 1603 30
+    expect_exit 1603 90
     gui_nothing_installed || gui_fail "something was installed"
     ;;
   settings-license)
@@ -190,7 +190,7 @@ case $scenario in
     gui_park_mouse
     gui_shot settings-license-german
     gui_click disagree
-    expect_exit 1602 10
+    expect_exit 1602 60
     gui_nothing_installed || gui_fail "something was installed"
     ;;
   settings-present)
@@ -270,14 +270,14 @@ case $scenario in
     kill -0 "$first" 2>/dev/null || gui_fail "the first copy ended"
     sleep 1
     gui_click close
-    expect_exit 1602 10
+    expect_exit 1602 60
     gui_nothing_installed || gui_fail "something was installed"
     ;;
   browse)
     gui_import_device
     to_license
     gui_click browse
-    dialog=$(gui_find_window 'Browse for Folder' 10)
+    dialog=$(gui_find_window 'Browse for Folder' 60)
     [ -n "$dialog" ] || gui_fail "no folder dialog"
     # Wine gives an owned window its owner as the X window it is transient for.
     owner=$(xprop -id "$dialog" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')

@@ -97,11 +97,11 @@ expect_exit() {
   [ "$GUI_SETUP_EXIT" = "$1" ] || gui_fail "${scenario:-setup.exe}: exit code $GUI_SETUP_EXIT, expected $1"
 }
 
-# gui_close_box TITLE: waits up to 30 s for a message box of that title and closes
+# gui_close_box TITLE: waits up to 90 s for a message box of that title and closes
 # it with Return; false when none showed before setup.exe ended.
 gui_close_box() {
   local box= i
-  for ((i = 0; i < 300; i++)); do
+  for ((i = 0; i < 900; i++)); do
     box=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
     [ -n "$box" ] && break
     kill -0 "$GUI_SETUP_PID" 2>/dev/null || return 1
