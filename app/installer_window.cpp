@@ -187,6 +187,7 @@ LRESULT InstallerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_COPYDATA: OnProgress(reinterpret_cast<const COPYDATASTRUCT*>(lParam)); return 0;
     case WM_DEVICECHANGE: OnDeviceChange(wParam, lParam); return 0;
     case WM_DPICHANGED: OnDpiChanged(wParam, lParam); return 0;
+    case kGetDpiScaledSize: return SizeAtDpi(wParam, lParam) ? TRUE : FALSE;
     case WM_PAINT: {
       // The layered window's picture comes only from UpdateLayeredWindow.
       PAINTSTRUCT ps;

@@ -31,6 +31,9 @@ namespace touch {
 
 inline constexpr UINT_PTR kAnimationTimerId = 1;
 inline constexpr UINT kAnimationPeriodMs = 33;
+// Windows 10 1703 and later ask for the window's size at a new DPI before they
+// send WM_DPICHANGED (the SDK names it only for newer targets than ours).
+inline constexpr UINT kGetDpiScaledSize = 0x02E4;
 
 class InstallerWindow final : public WizardActions {
  public:
@@ -138,6 +141,9 @@ class InstallerWindow final : public WizardActions {
 
   // WM_DPICHANGED: the window moved to a monitor of another scale.
   void OnDpiChanged(WPARAM dpi, LPARAM suggested);
+  // WM_GETDPISCALEDSIZE, just before it: the window's size at the new scale,
+  // rounded as the surfaces will be, so that the system's suggestion matches.
+  static bool SizeAtDpi(WPARAM dpi, LPARAM size);
   // Surfaces of the window's size at the scale, the background drawn on one.
   void CreateSurfaces();
   void CreateLanguageWidgets();

@@ -19,6 +19,14 @@ void InstallerWindow::CreateSurfaces() {
     Gdiplus::DllExports::GdipDrawImageRectI(g.get(), bg->get(), 0, 0, kWindowWidth, kWindowHeight);
 }
 
+bool InstallerWindow::SizeAtDpi(WPARAM dpi, LPARAM size) {
+  auto* out = reinterpret_cast<SIZE*>(size);
+  if (!out) return false;
+  const DisplayScale next(LOWORD(dpi));
+  *out = SIZE{next.ToScreen(kWindowWidth), next.ToScreen(kWindowHeight)};
+  return true;
+}
+
 void InstallerWindow::OnDpiChanged(WPARAM dpi, LPARAM suggested) {
   const DisplayScale next(LOWORD(dpi));
   if (next != scale) {
@@ -33,9 +41,10 @@ void InstallerWindow::OnDpiChanged(WPARAM dpi, LPARAM suggested) {
     if (pathTitle) pathTitle->Remeasure();
     if (licenseBox) licenseBox->Remeasure();
   }
-  // The system's rectangle is the window's rectangle scaled by the same ratio;
-  // its corner places the window, and the size stays the one computed here so
-  // that it always matches the surfaces pixel for pixel.
+  // The system's rectangle has the size SizeAtDpi gave it (or, on systems that
+  // do not ask, the old size scaled by the same ratio); its corner places the
+  // window, and the size stays the one computed here so that it always matches
+  // the surfaces pixel for pixel.
   if (const auto* r = reinterpret_cast<const RECT*>(suggested)) position = POINT{r->left, r->top};
   if (!closeButton) return;  // before BuildWizard: its first frame comes at the new scale
   RepaintAll();

@@ -309,6 +309,28 @@ TEST_F(InstallerWindowTest, AMoveToAMonitorOfAnotherScaleRedrawsTheWindowAtThatS
   EXPECT_EQ(FramePixels(w_), atLayoutScale);
 }
 
+TEST_F(InstallerWindowTest, TheSizeItAsksForAtANewScaleIsTheSizeItTakes) {
+  // The system asks before it suggests a rectangle; the answer is the layout
+  // rounded as the surfaces round it (882.5 x 502.5 at 125 % is 883 x 503).
+  struct Case {
+    std::uint32_t dpi;
+    LONG cx, cy;
+  };
+  for (const Case& c : {Case{144, 1059, 603}, Case{120, 883, 503}, Case{192, 1412, 804}, Case{96, 706, 402}}) {
+    SIZE asked{0, 0};
+    EXPECT_EQ(Send(kGetDpiScaledSize, MAKEWPARAM(c.dpi, c.dpi), reinterpret_cast<LPARAM>(&asked)), TRUE) << c.dpi;
+    EXPECT_EQ(asked.cx, c.cx) << c.dpi;
+    EXPECT_EQ(asked.cy, c.cy) << c.dpi;
+    RECT suggested{10, 20, 10 + asked.cx, 20 + asked.cy};
+    Send(WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(w_.size.cx, asked.cx) << c.dpi;
+    EXPECT_EQ(w_.size.cy, asked.cy) << c.dpi;
+    EXPECT_EQ(w_.surfaces.frame.width(), asked.cx) << c.dpi;
+    EXPECT_EQ(w_.surfaces.frame.height(), asked.cy) << c.dpi;
+  }
+  EXPECT_EQ(Send(kGetDpiScaledSize, MAKEWPARAM(144, 144), 0), FALSE);
+}
+
 TEST_F(InstallerWindowTest, AtTwiceTheScaleTheMouseMeetsTheButtonsAtTheirScaledPlaces) {
   MoveToDpi(w_, 192, POINT{0, 0});
   Settle();
