@@ -24,6 +24,20 @@ trap 'rc=$?; gui_cleanup; xvfb_stop; exit $rc' EXIT
 wine_set_dpi "$GUI_DPI"
 shot=dpi$GUI_DPI
 
+# gui_shot NAME once the window has come to rest: two shots 0.3 s apart are the
+# same (the fade-in's length depends on how fast the frames come).
+shot_at_rest() {
+  local i
+  gui_shot "$1"
+  for ((i = 0; i < 30; i++)); do
+    sleep 0.3
+    gui_shot "$1-again"
+    [ "$(gui_diff "$1" "$1-again")" = 0 ] && return 0
+    mv "$GUI_OUT/$1-again.png" "$GUI_OUT/$1.png"
+  done
+  gui_fail "the window does not come to rest"
+}
+
 gui_start
 gui_wait_window
 sleep 1  # the window's fade-in
@@ -34,7 +48,7 @@ gui_log "window at $GUI_X,$GUI_Y, $GUI_W x $GUI_H"
 [ "$GUI_X" = $(((screen_w - width) / 2)) ] && [ "$GUI_Y" = $(((screen_h - height) / 2)) ] ||
   gui_fail "window at $GUI_X,$GUI_Y, not centred"
 gui_park_mouse
-gui_shot "$shot-1-language"
+shot_at_rest "$shot-1-language"
 
 # The Language page composed from an artwork set, over black as Xvfb shows
 # partial alpha: the background, the logo, the five language buttons and the
@@ -71,9 +85,14 @@ gui_park_mouse
 gui_shot "$shot-2-license"
 [ "$(gui_diff "$shot-1-language" "$shot-2-license")" -gt 10000 ] || gui_fail "no License page"
 
-# Browse opens the folder dialog; Escape cancels it and nothing changes.
-gui_click browse
-dialog=$(gui_find_window 'Browse for Folder' 10)
+# Browse opens the folder dialog; Escape cancels it and nothing changes. A click
+# while the cross-fade still runs (slow frames under load) is ignored: try again.
+dialog=
+for ((try = 0; try < 3; try++)); do
+  gui_click browse
+  dialog=$(gui_find_window 'Browse for Folder' 4)
+  [ -n "$dialog" ] && break
+done
 [ -n "$dialog" ] || gui_fail "Browse opened no folder dialog"
 gui_log "folder dialog open"
 xdotool windowactivate --sync "$dialog" key Escape 2>/dev/null || xdotool key Escape
