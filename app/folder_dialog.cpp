@@ -39,7 +39,12 @@ bool BrowseForFolder(HWND owner, const std::u16string& startFolder, std::u16stri
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_USENEWUI;
   info.lpfn = SelectStartFolder;
   info.lParam = startFolder.empty() ? 0 : reinterpret_cast<LPARAM>(W(startFolder));
+  // The dialog disables its owner only once it has been created, so a click that
+  // lands on the wizard in between would still press a button behind the dialog:
+  // the window is disabled first and enabled again after the dialog has gone.
+  const bool wasEnabled = owner != nullptr && EnableWindow(owner, FALSE) == FALSE;
   LPITEMIDLIST item = SHBrowseForFolderW(&info);
+  if (wasEnabled) EnableWindow(owner, TRUE);
   if (item == nullptr) return false;
 
   wchar_t folder[MAX_PATH] = {};
