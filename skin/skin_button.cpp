@@ -4,12 +4,17 @@
 #include "skin/skin_font.h"
 
 namespace touch {
+namespace {
+// A layout width no caption reaches: the measurement is of one unbroken line.
+constexpr std::int32_t kOneLineWidth = 32767;
+}  // namespace
 
 bool SkinButton::Setup(std::int32_t x, std::int32_t y, std::uint16_t normalImageId) {
   normal_.reset();
   hover_.reset();
   pressed_.reset();
   caption_.reset();
+  fit_.reset();
   normal_ = LoadSkinImage(normalImageId, ArtworkFor(surfaces_));
   if (!normal_) return false;
   const std::int32_t w = normal_->Width();
@@ -36,12 +41,26 @@ bool SkinButton::SetHoverImage(std::uint16_t id) {
 
 void SkinButton::SetCaption(std::u16string_view text) {
   caption_ = std::u16string(text);
+  fit_.reset();
   logic_.dirty = true;
 }
 
 void SkinButton::SetFontSize(float size) {
   fontSize_ = size;
+  fit_.reset();
   logic_.dirty = true;
+}
+
+CaptionFit SkinButton::FittedCaption() {
+  if (!fit_) {
+    const std::u16string& text = *caption_;
+    fit_ = FitCaption(fontSize_, logic_.width, [&text](float size) {
+      std::int32_t width = 0;
+      MeasureText(text, size, kOneLineWidth, &width, nullptr);
+      return static_cast<float>(width);
+    });
+  }
+  return *fit_;
 }
 
 void SkinButton::Release(std::int32_t x, std::int32_t y) {
@@ -66,8 +85,10 @@ void SkinButton::Draw(std::uint8_t alpha, bool force) {
   DrawImageFaded(graphics.get(), picture, fade.get(), r, 0, 0);
 
   if (!caption_ || caption_->empty()) return;
-  UniqueFont font = MakeSkinFont(fontSize_, 0);
-  UniqueStringFormat format = MakeStringFormat(0, 1, 1);
+  const CaptionFit fit = FittedCaption();
+  UniqueFont font = MakeSkinFont(fit.size, 0);
+  // A shrunk caption was measured on one line and is drawn on one line.
+  UniqueStringFormat format = MakeStringFormat(fit.shrunk ? Gdiplus::StringFormatFlagsNoWrap : 0, 1, 1);
   const SkinColor color = logic_.state == ButtonState::Pressed ? pressedColor
                           : logic_.state == ButtonState::Hover ? hoverColor
                                                                : normalColor;

@@ -1,5 +1,6 @@
 // A clickable skin picture: Normal, Pressed and Hover images, an optional centred
-// caption with a drop shadow, and a click callback run on a completed click.
+// caption with a drop shadow (on one line at a smaller size when it is wider than
+// the button allows), and a click callback run on a completed click.
 // Mouse logic lives in ButtonLogic; this adds the pictures and the drawing.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "core/button_logic.h"
+#include "core/caption_fit.h"
 #include "skin/draw_surface.h"
 #include "skin/skin_image.h"
 
@@ -56,6 +58,10 @@ class SkinButton {
   ButtonLogic logic_;
   float fontSize_ = 12.0f;
   std::optional<std::u16string> caption_;
+  // The caption's size, measured at its first draw after a change of caption,
+  // size or picture (a caption wider than the button is drawn smaller).
+  std::optional<CaptionFit> fit_;
+  CaptionFit FittedCaption();
   std::unique_ptr<SkinImage> normal_;
   std::unique_ptr<SkinImage> pressed_;
   std::unique_ptr<SkinImage> hover_;

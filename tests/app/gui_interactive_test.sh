@@ -32,6 +32,12 @@ rolled=$(gui_diff "$lang-2-license" "$lang-2-license-later")
 gui_log "license box: $rolled pixels changed in 1.5 s"
 [ "${rolled:-0}" -gt 100 ] || gui_fail "the license text does not roll"
 [ "$(gui_diff "$lang-1-language" "$lang-2-license")" -gt 10000 ] || gui_fail "no License page"
+# The Disagree caption (the longest) stays on one line inside its face: the
+# face's rows above and below the caption show only the face, as on Browse.
+row_of() { convert "$GUI_OUT/$lang-2-license.png" -crop "71x1+$1+$2" +repage -format '%#' info:; }
+for y in 351 352 353 370 371 372; do
+  [ "$(row_of 535 "$y")" = "$(row_of 375 "$y")" ] || gui_fail "the Disagree caption reaches row $y of its button"
+done
 
 gui_click agree
 gui_wait_device_page

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "skin/skin_font.h"
 #include "skin_test_support.h"
 
 namespace touch {
@@ -101,6 +104,70 @@ TEST(SkinButton, CaptionAlphasAndPlacement) {
   // The shadow sits one pixel right of and one pixel below the caption.
   EXPECT_EQ(shadow.left, text.left + 1);
   EXPECT_EQ(shadow.top, text.top + 1);
+}
+
+TEST(SkinButton, ACaptionTooWideForItsButtonIsDrawnOnOneLineInside) {
+  // The 81 x 24 face of Browse, Agree and Disagree, transparent so that only the
+  // caption and its shadow leave pixels. A caption that wrapped would leave a
+  // second line (or spill above and below); one at the old size would reach the
+  // button's sides.
+  struct Case {
+    const char* name;
+    std::u16string caption;
+  };
+  const Case cases[] = {
+      {"German", u"Stimme nicht zu"},
+      {"Italian", u"Non accetto"},
+      {"Korean", u"\ub3d9\uc758\ud558\uc9c0 \uc54a\uc74c"},  // 동의하지 않음
+  };
+  for (const Case& c : cases) {
+    TestSurfaces t;
+    SkinButton b(&t.s);
+    ASSERT_TRUE(b.Setup(530, 350, kClear));
+    b.SetCaption(c.caption);
+    b.Draw(255, true);
+    const SkinRect r = b.rect();
+    const PixelStats ink = Scan(t.s.frame, r);
+    ASSERT_GT(ink.count, 0) << c.name;
+    EXPECT_EQ(Scan(t.s.frame, r, true).count, 0) << c.name << ": drawn outside the button";
+    EXPECT_LE(ink.bottom - ink.top + 1, 15) << c.name << ": more than one line";
+    EXPECT_GE(ink.top, r.y + 3) << c.name;
+    EXPECT_LE(ink.bottom, r.y + r.height - 3) << c.name;
+    // The 4-pixel margins, give or take the glyphs' side bearings and the shadow.
+    EXPECT_GE(ink.left, r.x + 3) << c.name;
+    EXPECT_LE(ink.right, r.x + r.width - 3) << c.name;
+    // Centred as before.
+    EXPECT_LE(std::abs((ink.left - r.x) - (r.x + r.width - 1 - ink.right)), 2) << c.name;
+  }
+}
+
+TEST(SkinButton, ACaptionThatFitsKeepsItsSize) {
+  TestSurfaces t;
+  SkinButton b(&t.s);
+  ASSERT_TRUE(b.Setup(530, 350, kClear));
+  b.SetCaption(u"Agree");
+  b.Draw(255, true);
+  const PixelStats ink = Scan(t.s.frame, b.rect());
+  std::int32_t width = 0, height = 0;
+  MeasureText(u"Agree", 12.0f, 32767, &width, &height);
+  ASSERT_GT(width, 0);
+  // The ink is the measured line plus the shadow's pixel, within the side bearings.
+  EXPECT_NEAR(ink.right - ink.left + 1, width, 3);
+
+  // A change of caption is measured again: after a long one that shrank, a short
+  // one is drawn at its own size again.
+  TestSurfaces u;
+  SkinButton again(&u.s);
+  ASSERT_TRUE(again.Setup(530, 350, kClear));
+  again.SetCaption(u"Stimme nicht zu");
+  again.Draw(255, true);
+  again.SetCaption(u"Agree");
+  EraseWholeFrame(u.s);
+  again.Draw(255, true);
+  const PixelStats back = Scan(u.s.frame, again.rect());
+  EXPECT_EQ(back.left, ink.left);
+  EXPECT_EQ(back.right, ink.right);
+  EXPECT_EQ(back.top, ink.top);
 }
 
 }  // namespace
