@@ -40,6 +40,7 @@ void InstallerWindow::DrawPageWidgets(WizardPage page, bool full) {
       break;
     case WizardPage::Installing:
       touchTrail->Draw(a, full);
+      progressBar->Draw(a, full);
       statusLine->Draw(a, full);
       break;
   }
@@ -73,6 +74,7 @@ void InstallerWindow::UpdateFrame() {
   }
   if (fade.Alpha(WizardPage::Installing) > 0) {
     touchTrail->Erase();  // tests its own dirty flag
+    EraseIfDirty(surfaces, *progressBar);
     EraseIfDirty(surfaces, *statusLine);
   }
 

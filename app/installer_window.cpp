@@ -151,8 +151,7 @@ void InstallerWindow::OnButtonUp(LPARAM lParam) {
 void InstallerWindow::OnProgress(const COPYDATASTRUCT* data) {
   if (data == nullptr || !texts) return;
   exitTracker_.OnProgress(data->dwData);
-  ProgressReaction r = ReactToProgress(data->dwData, static_cast<const char16_t*>(data->lpData),
-                                       data->cbData, *texts);
+  ProgressReaction r = ReactToProgress(data->dwData, data->lpData, data->cbData, *texts);
   switch (r.kind) {
     case ProgressReaction::Kind::None: break;
     case ProgressReaction::Kind::StatusLine:
@@ -168,6 +167,9 @@ void InstallerWindow::OnProgress(const COPYDATASTRUCT* data) {
       }
       break;
     case ProgressReaction::Kind::Complete: OnCompletion(); break;
+    case ProgressReaction::Kind::Steps:
+      if (progressBar) progressBar->SetCount(r.stepsDone, r.stepsTotal);
+      break;
   }
 }
 
@@ -274,6 +276,7 @@ void InstallerWindow::ReleaseWindowResources() {
   touchTrail.reset();
   statusLine.reset();
   devicePicture.reset();
+  progressBar.reset();
   ReleasePlan();
   if (texts) {
     FreeTexts(*texts);

@@ -20,6 +20,7 @@
 #include "core/wizard_state.h"
 #include "skin/draw_surface.h"
 #include "skin/image_panel.h"
+#include "skin/progress_bar.h"
 #include "skin/scroll_text.h"
 #include "skin/skin_button.h"
 #include "skin/text_label.h"
@@ -50,7 +51,7 @@ class InstallerWindow final : public WizardActions {
   // Initial state and the position centred on the monitor under the cursor.
   bool PlaceWindow();
   // Creates the texts and the empty plan, then chooses the first page (and may
-  // start the installation at once); the surfaces and the 19 widgets are created
+  // start the installation at once); the surfaces and the widgets are created
   // when the window is first shown, before its first frame.
   bool BuildWizard();
   void PresentFrame();
@@ -112,6 +113,8 @@ class InstallerWindow final : public WizardActions {
   std::unique_ptr<TouchTrail> touchTrail;
   std::unique_ptr<TextLabel> statusLine;
   std::unique_ptr<ImagePanel> devicePicture;
+  // On the Installing page, between the trail and the status line.
+  std::unique_ptr<ProgressBar> progressBar;
 
   std::unique_ptr<TextTable> texts;
   std::unique_ptr<InstallPlan> plan;

@@ -1,4 +1,4 @@
-// The wizard on the installer window: its 19 widgets, the first page, the 33 ms
+// The wizard on the installer window: its widgets, the first page, the 33 ms
 // animation step, the start of the installation, the click actions and the
 // closing on the worker's completion.
 #include "app/device_arrival.h"
@@ -104,6 +104,11 @@ void InstallerWindow::CreateLaterWidgets() {
 
   devicePicture = std::make_unique<ImagePanel>(s);
   devicePicture->Setup(119, 82, 236);
+
+  // The installation's progress, in the colour band of the waiting bar and at
+  // its width, in the gap between the trail's area and the status line.
+  progressBar = std::make_unique<ProgressBar>(s);
+  progressBar->Setup(140, 341, 214);
 }
 
 void InstallerWindow::CreateWidgets() {
@@ -236,6 +241,7 @@ bool InstallerWindow::AnimateTick() {
   }
 
   if (touchTrail->Tick() && installing) changed = true;
+  if (progressBar->Step() && installing) changed = true;
   if (installing && statusLine->dirty()) changed = true;
   return changed;
 }

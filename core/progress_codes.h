@@ -23,6 +23,11 @@ enum ProgressCode : std::uint32_t {
   kProgressStopService = 17,       // text: service name
   kProgressDone = 18,              // no text: the worker has ended, the window closes
   kProgressPreviousVersion = 23,   // text: folder of the previous install log
+  kProgressSteps = 24,             // no text: the step count below, for the progress bar
 };
+
+// Code 24 carries two unsigned 32-bit little-endian numbers instead of a text:
+// the steps done so far, then the steps the whole installation takes (cbData 8).
+inline constexpr std::uint32_t kStepCountBytes = 8;
 
 }  // namespace touch

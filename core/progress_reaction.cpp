@@ -3,6 +3,7 @@
 // from a terminator the sender might have left out.
 #include "core/progress_reaction.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "core/text16.h"
@@ -45,11 +46,26 @@ constexpr StatusRule kStatusRules[] = {
     {kProgressPreviousVersion, kTextPreviousVersion},
 };
 
+// The step count: two unsigned 32-bit little-endian numbers, done then total.
+ProgressReaction StepCount(const void* data, std::uint32_t cbData) {
+  if (!data || cbData != kStepCountBytes) return {};
+  ProgressReaction r;
+  r.kind = ProgressReaction::Kind::Steps;
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  std::memcpy(&r.stepsDone, bytes, sizeof(r.stepsDone));
+  std::memcpy(&r.stepsTotal, bytes + sizeof(r.stepsDone), sizeof(r.stepsTotal));
+  if (r.stepsDone > r.stepsTotal) r.stepsDone = r.stepsTotal;
+  return r;
+}
+
 }  // namespace
 
-ProgressReaction ReactToProgress(std::uintptr_t code, const char16_t* text, std::uint32_t cbData,
+ProgressReaction ReactToProgress(std::uintptr_t code, const void* data, std::uint32_t cbData,
                                  const TextTable& table) {
+  const auto* text = static_cast<const char16_t*>(data);
   switch (code) {
+    case kProgressSteps:
+      return StepCount(data, cbData);
     case kProgressCancelled:
       return {ProgressReaction::Kind::StatusLine, Truncated(GetText(table, kTextCancelled)), -1};
     case kProgressComplete:

@@ -17,16 +17,20 @@ struct ProgressReaction {
     StatusLine,  // text becomes the status line of the installing page
     ErrorBox,    // modal box: text is the box text, captionIndex the caption's text
     Complete,    // the worker has ended: start closing
+    Steps,       // stepsDone of stepsTotal: the progress bar of the installing page
   };
   Kind kind = Kind::None;
   std::u16string text;
   int captionIndex = -1;
+  std::uint32_t stepsDone = 0;  // never above stepsTotal
+  std::uint32_t stepsTotal = 0;
 };
 
-// text and cbData are COPYDATASTRUCT::lpData and cbData. The text is read only
+// data and cbData are COPYDATASTRUCT::lpData and cbData. A text is read only
 // within cbData bytes and up to its first 16-bit zero, and only for the codes that
 // carry one; a null text reads as empty. Status lines are at most 259 characters.
-ProgressReaction ReactToProgress(std::uintptr_t code, const char16_t* text, std::uint32_t cbData,
+// The step count is read only when cbData is exactly its 8 bytes.
+ProgressReaction ReactToProgress(std::uintptr_t code, const void* data, std::uint32_t cbData,
                                  const TextTable& table);
 
 }  // namespace touch

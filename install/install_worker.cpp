@@ -16,6 +16,7 @@
 #include "core/path_helpers.h"
 #include "core/text16.h"
 #include "install/install_journal.h"
+#include "install/install_steps.h"
 #include "install/progress_message.h"
 #include "removal/removal_worker.h"
 #include "removal/undo_record.h"
@@ -137,6 +138,7 @@ class InstallRun {
       RemoveByProductKey();
       RemoveAtNewPlace();
       PrepareInstallRoot();
+      CountSteps();
       StopServices();
       StopPrograms();
       WriteFiles();
@@ -183,6 +185,45 @@ class InstallRun {
   }
 
   PackageTree& Tree() { return *plan_.tree; }
+
+  // ---- The progress bar's steps ----
+
+  // All of them counted before the first file, the count sent after each one (a
+  // status message: not in an unattended run).
+  void CountSteps() {
+    hidRuns_ = DriverRunCount(params_.hidCount, params_.hidCount == 0 ? CountMonitors() : 0);
+    if (!plan_.driverSets.empty()) {
+      SYSTEM_INFO info{};
+      GetNativeSystemInfo(&info);
+      amd64_ = info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64;
+    }
+    stepsTotal_ = CountInstallSteps(plan_, amd64_, hidRuns_);
+    ReportSteps();
+  }
+  void ReportSteps() {
+    if (ShouldSendProgress(kProgressSteps, window_ != nullptr, params_.unattended))
+      SendStepCount(window_, stepsDone_, stepsTotal_);
+  }
+  void Advance() { AdvanceTo(stepsDone_ + 1); }
+  // An entry that ends early moves on to where it would have ended.
+  void AdvanceTo(std::uint32_t done) {
+    if (done > stepsTotal_) done = stepsTotal_;
+    if (done <= stepsDone_) return;
+    stepsDone_ = done;
+    ReportSteps();
+  }
+  // One step for a walk's entry when its code is over, however it ends: an entry
+  // passed over is a step done too.
+  class StepOnExit {
+   public:
+    explicit StepOnExit(InstallRun& run) : run_(run) {}
+    ~StepOnExit() { run_.Advance(); }
+    StepOnExit(const StepOnExit&) = delete;
+    StepOnExit& operator=(const StepOnExit&) = delete;
+
+   private:
+    InstallRun& run_;
+  };
 
   // ---- The run log ----
 
@@ -348,6 +389,7 @@ class InstallRun {
   void WriteEachFile() {
     for (const auto& file : Tree().allFiles) {
       if (!Running()) break;
+      const StepOnExit step(*this);
       std::u16string path;
       bool fits = DiskPathOf(*file, path);
       std::u16string shown = fits ? path : LongPathOf(*file);
@@ -382,6 +424,7 @@ class InstallRun {
     RegistryKeyRef key;
     if (Step(u"product key HKLM\\" + std::u16string(kProductKeyPath), [&] { return WriteProductKey(plan_, key); }))
       AppendLogRegistryKey(log_, key.root, key.subKey);
+    Advance();
   }
 
   // Phases 9 to 11. The plan's own list stays as the script filled it, so that a
@@ -391,13 +434,11 @@ class InstallRun {
     if (plan_.driverSets.empty()) return;
     std::vector<DriverSet> sets = plan_.driverSets;
     OrderDriverSets(sets);
-    int runs = DriverRunCount(params_.hidCount, params_.hidCount == 0 ? CountMonitors() : 0);
-    SYSTEM_INFO info{};
-    GetNativeSystemInfo(&info);
-    bool amd64 = info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64;
     for (const DriverSet& set : sets) {
       if (!Running()) break;
-      InstallDriver(set, amd64, runs);
+      const std::uint32_t before = stepsDone_;
+      InstallDriver(set, amd64_, hidRuns_);
+      AdvanceTo(before + DriverEntrySteps(set, amd64_, hidRuns_));
     }
   }
 
@@ -418,8 +459,10 @@ class InstallRun {
     }
     int runs = IsHidEntry(set) ? hidRuns : 1;
     bool installed = false;
-    for (int i = 0; i < runs; ++i)
+    for (int i = 0; i < runs; ++i) {
       if (RunBatch(install)) installed = true;
+      Advance();
+    }
     Event(u"driver " + install + (installed ? u": installed" : u": not installed, passed over"));
     if (installed) AppendLogText(log_, LogDriverUninstall, uninstall);
   }
@@ -443,6 +486,7 @@ class InstallRun {
     Phase(u"services");
     for (const ServiceEntry& entry : plan_.services) {
       if (!Running()) break;
+      const StepOnExit step(*this);
       if (!entry.file) continue;
       std::u16string name = BaseNameOf(entry.file->name);
       if (ServiceExists(name)) {
@@ -493,6 +537,7 @@ class InstallRun {
                        std::uint8_t recordType) {
     for (const ShortcutEntry& entry : entries) {
       if (!Running()) break;
+      const StepOnExit step(*this);
       std::u16string link, target;
       if (!entry.file || !BuildLinkPath(folder, entry.text, link) || !DiskPathOf(*entry.file, target)) continue;
       if (Step(u"shortcut " + link + u".lnk", [&] { return CreateShortcut(link, target); }))
@@ -516,6 +561,7 @@ class InstallRun {
     Phase(u"desktop menu entries");
     for (const ShortcutEntry& entry : plan_.desktopMenuEntries) {
       if (!Running()) break;
+      const StepOnExit step(*this);
       std::u16string program;
       if (!entry.file || !DiskPathOf(*entry.file, program)) continue;
       if (Step(u"desktop menu entry " + entry.text, [&] { return AddDesktopMenuEntry(program, entry.text); }))
@@ -528,6 +574,7 @@ class InstallRun {
     Phase(u"system-folder files");
     for (const FileRef& entry : plan_.systemFiles) {
       if (!Running()) break;
+      const StepOnExit step(*this);
       std::u16string written;
       SetLastError(ERROR_SUCCESS);
       const bool copied = CopyToSystemFolder(entry, written);
@@ -566,6 +613,7 @@ class InstallRun {
              u", " + Decimal(entry.sizeKiB) + u" KiB)",
          [&] { return WriteUninstallEntry(entry); });
     AppendLogText(log_, LogUninstallEntry, plan_.productFolder);
+    Advance();
   }
 
   // Phase 18: recorded whatever comes of it.
@@ -573,6 +621,7 @@ class InstallRun {
     Phase(u"autostart values");
     for (const FileRef& entry : plan_.autoStart) {
       if (!Running()) break;
+      const StepOnExit step(*this);
       std::u16string program;
       if (!entry.file || !DiskPathOf(*entry.file, program)) continue;
       std::u16string command = AutoStartCommand(program);
@@ -602,6 +651,7 @@ class InstallRun {
     }
     // Not reported: the installation stands, only a later removal is harder.
     if (haveLogPath_) Step(u"install log " + logPath_, [&] { return FinishLog(); });
+    AdvanceTo(stepsTotal_);  // full at completion, whatever was passed over
     Status(kProgressComplete, nullptr, kCompletePauseMs);
     Phase(u"programs started after the installation");
     static const std::u16string kHidePanel = u"-h";
@@ -663,6 +713,10 @@ class InstallRun {
 
   InstallPlan& plan_;
   const WorkerParams params_;  // this run's own copy: the window may start another
+  int hidRuns_ = 1;
+  bool amd64_ = false;
+  std::uint32_t stepsDone_ = 0;
+  std::uint32_t stepsTotal_ = 0;
   const HWND window_;
   RunLog* const runLog_ = params_.runLog.get();  // the copy of the parameters keeps it alive
   InstallLog log_;

@@ -17,4 +17,7 @@ namespace touch {
 // Returns when the window has handled the message.
 void SendProgress(HWND window, std::uint32_t code, const std::u16string* text);
 
+// Sends code 24 with the step count (cbData 8: done, then total).
+void SendStepCount(HWND window, std::uint32_t done, std::uint32_t total);
+
 }  // namespace touch

@@ -2,8 +2,8 @@
 # The interactive road through setup.exe in one language, driven with xdotool:
 # Language page, a click on the language's button, the License page in that
 # language with the license rolling, Agree, the Device page, the device
-# arriving, the Installing page with the trail and the status texts, the
-# completion, the fade-out and exit code 0 with the product installed.
+# arriving, the Installing page with the trail, the progress bar and the status
+# texts, the completion, the fade-out and exit code 0 with the product installed.
 # Screenshots of every page land in OUT_DIR/<language>-<page>.png.
 #   gui_interactive_test.sh SETUP_EXE TOUCHPLUG_EXE OUT_DIR LANGUAGE
 set -u
@@ -51,6 +51,14 @@ gui_shot "$lang-4-installing"
 sleep 0.4
 gui_shot "$lang-4-installing-later"
 [ "$(gui_diff "$lang-4-installing" "$lang-4-installing-later")" -gt 50 ] || gui_fail "the Installing page does not move"
+# Under a second into the installation the progress bar is part filled: the done
+# part is bright, the track beside it faint.
+filled() { convert "$GUI_OUT/$1.png" -crop 421x1+140+342 +repage -colorspace gray -threshold 47% -format '%[fx:int(100*mean)]' info:; }
+now=$(filled "$lang-4-installing")
+later=$(filled "$lang-4-installing-later")
+gui_log "progress bar $now % filled, $later % 0.4 s later"
+[ "$now" -gt 5 ] && [ "$now" -lt 95 ] || gui_fail "the progress bar is not part filled ($now %)"
+[ "$later" -ge "$now" ] || gui_fail "the progress bar went back"
 
 gui_wait_exit 90
 [ "$GUI_SETUP_EXIT" = 0 ] || gui_fail "exit code $GUI_SETUP_EXIT, expected 0"

@@ -203,6 +203,37 @@ TEST_F(InstallerWindowTest, ProgressMessagesReachTheStatusLineOrAreIgnored) {
   EXPECT_FALSE(w_.fade.inputEnabled);
 }
 
+TEST_F(InstallerWindowTest, StepCountsFillTheProgressBarSmoothly) {
+  ASSERT_TRUE(w_.progressBar);
+  const SkinRect bar = w_.progressBar->rect();
+  EXPECT_EQ(bar.width, 421);
+  // Between the trail's area (to y 330) and the status line (from y 355).
+  EXPECT_GE(bar.y, 330);
+  EXPECT_LE(bar.y + bar.height, 355);
+
+  auto sendSteps = [this](std::uint32_t done, std::uint32_t total, DWORD bytes = 8) {
+    std::uint32_t count[3] = {done, total, 0};
+    COPYDATASTRUCT cd{24, bytes, count};
+    EXPECT_EQ(Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cd)), 0);
+  };
+  const std::u16string status = w_.statusLine->text().value_or(u"");
+  sendSteps(14, 28);
+  EXPECT_EQ(w_.progressBar->fill().target, 210);
+  EXPECT_EQ(w_.statusLine->text().value_or(u""), status) << "the status line stays";
+  w_.OnTimer();
+  EXPECT_GT(w_.progressBar->fill().shown, 0);
+  EXPECT_LT(w_.progressBar->fill().shown, 210) << "filled over several ticks";
+  // The bar moves on every tick, on whichever page is shown.
+  for (int i = 0; i < 60; ++i) w_.OnTimer();
+  EXPECT_EQ(w_.progressBar->fill().shown, 210);
+
+  sendSteps(20, 28, 12);  // not a step count
+  EXPECT_EQ(w_.progressBar->fill().target, 210);
+  sendSteps(28, 28);
+  for (int i = 0; i < 60; ++i) w_.OnTimer();
+  EXPECT_EQ(w_.progressBar->fill().shown, 421);
+}
+
 TEST_F(InstallerWindowTest, DeviceArrivalsOutsideAFullyShownDevicePageAreIgnored) {
   std::vector<std::uint8_t> record(offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name) + 2 * 80);
   auto* iface = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_W*>(record.data());

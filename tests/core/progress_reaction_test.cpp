@@ -87,11 +87,36 @@ TEST_F(ProgressReactionTest, ErrorCodesOpenABoxWithTheirCaption) {
 TEST_F(ProgressReactionTest, UnlistedCodesChangeNothing) {
   for (std::uintptr_t code : {std::uintptr_t{2}, std::uintptr_t{7}, std::uintptr_t{8}, std::uintptr_t{9},
                               std::uintptr_t{10}, std::uintptr_t{19}, std::uintptr_t{20}, std::uintptr_t{22},
-                              std::uintptr_t{24}, std::uintptr_t{0x10000}, ~std::uintptr_t{0}}) {
+                              std::uintptr_t{25}, std::uintptr_t{0x10000}, ~std::uintptr_t{0}}) {
     ProgressReaction r = React(code, u"C:\\x");
     EXPECT_EQ(r.kind, Kind::None) << code;
     EXPECT_TRUE(r.text.empty()) << code;
   }
+}
+
+TEST_F(ProgressReactionTest, StepCountsMoveTheBarOnly) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint32_t> payload;
+    std::uint32_t cbData;
+    ProgressReaction::Kind kind;
+    std::uint32_t done, total;
+  };
+  const Case cases[] = {
+      {"start", {0, 28}, 8, Kind::Steps, 0, 28},
+      {"half way", {14, 28}, 8, Kind::Steps, 14, 28},
+      {"above the total reads as the total", {30, 28}, 8, Kind::Steps, 28, 28},
+      {"too short for two numbers", {14, 28}, 6, Kind::None, 0, 0},
+      {"longer than two numbers", {14, 28, 0}, 12, Kind::None, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ProgressReaction r = ReactToProgress(kProgressSteps, c.payload.data(), c.cbData, table_);
+    EXPECT_EQ(r.kind, c.kind) << c.name;
+    EXPECT_EQ(r.stepsDone, c.done) << c.name;
+    EXPECT_EQ(r.stepsTotal, c.total) << c.name;
+    EXPECT_TRUE(r.text.empty()) << c.name;
+  }
+  EXPECT_EQ(ReactToProgress(kProgressSteps, static_cast<const void*>(nullptr), 8, table_).kind, Kind::None);
 }
 
 TEST_F(ProgressReactionTest, LongStatusLineIsCutTo259) {

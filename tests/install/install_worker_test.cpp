@@ -39,6 +39,13 @@ struct Message {
 // How gtest shows a message in a failed comparison.
 void PrintTo(const Message& m, std::ostream* out) { *out << "{" << m.code << ", \"" << ToUtf8(m.text) << "\"}"; }
 
+// One step count of code 24, and how many other messages came before it.
+struct Steps {
+  std::uint32_t done;
+  std::uint32_t total;
+  std::size_t after;
+};
+
 std::string Show(const std::vector<Message>& messages) {
   std::string out;
   for (const Message& m : messages) out += std::to_string(m.code) + " " + ToUtf8(m.text) + "\n";
@@ -80,6 +87,11 @@ class TestHost {
     std::lock_guard<std::mutex> lock(mutex_);
     return messages_;
   }
+  // The step counts (code 24), kept apart from the other messages.
+  std::vector<Steps> steps() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return steps_;
+  }
   std::vector<std::uint32_t> codes() {
     std::vector<std::uint32_t> out;
     for (const Message& m : messages()) out.push_back(m.code);
@@ -88,6 +100,7 @@ class TestHost {
   void Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     messages_.clear();
+    steps_.clear();
     ResetEvent(done_.get());
   }
 
@@ -112,6 +125,18 @@ class TestHost {
     auto* host = reinterpret_cast<TestHost*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (message == WM_COPYDATA && host) {
       const auto* record = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      if (record->dwData == 24) {
+        std::lock_guard<std::mutex> lock(host->mutex_);
+        Steps s{0, 0, host->messages_.size()};
+        EXPECT_EQ(record->cbData, sizeof(std::uint32_t) * 2);
+        if (record->cbData == sizeof(std::uint32_t) * 2 && record->lpData) {
+          const auto* count = static_cast<const std::uint32_t*>(record->lpData);
+          s.done = count[0];
+          s.total = count[1];
+        }
+        host->steps_.push_back(s);
+        return 0;
+      }
       Message m{static_cast<std::uint32_t>(record->dwData), {}};
       if (record->cbData >= 2 && record->lpData) {
         const auto* text = static_cast<const char16_t*>(record->lpData);
@@ -143,6 +168,7 @@ class TestHost {
   UniqueHandleNull done_, ready_, thread_;
   std::mutex mutex_;
   std::vector<Message> messages_;
+  std::vector<Steps> steps_;
   DWORD started_ = 0;
   DWORD elapsedMs_ = 0;
 };
@@ -583,6 +609,24 @@ TEST_F(InstallWorkerTest, FreshInstall) {
   expected.push_back({15, u""});
   expected.push_back({18, u""});
   EXPECT_EQ(host.messages(), expected) << Show(host.messages());
+
+  // The step counts: 0 before the first file, one more after every step, the
+  // total before the completion text. The steps: every file, the product key,
+  // the driver runs (HID once per monitor, serial, pen; the x86-only entry has
+  // none here), the service, four shell entries, the uninstall entry and the
+  // autostart value.
+  const std::vector<Steps> steps = host.steps();
+  const std::uint32_t total = static_cast<std::uint32_t>(InstalledFiles().size() + 1 + monitors + 2 + 1 + 4 + 1 + 1);
+  ASSERT_EQ(steps.size(), total + 1);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i].total, total) << i;
+    EXPECT_EQ(steps[i].done, i) << "one step at a time, never above the total";
+  }
+  EXPECT_EQ(steps.front().after, 0u) << "counted before the first file";
+  // The last file's count follows its copy message; the full count comes before "complete".
+  EXPECT_EQ(steps[InstalledFiles().size()].after, InstalledFiles().size());
+  const std::size_t complete = expected.size() - 2;
+  EXPECT_LE(steps.back().after, complete);
 
   // uninstall.log, record by record.
   const std::u16string logPath = folder + u"\\uninstall.log";
@@ -1277,6 +1321,7 @@ TEST_F(InstallWorkerTest, UnattendedSuccessSendsOnlyCompletionAndDoesNotPause) {
   TestHost host(plan_);
   ASSERT_TRUE(host.Install(Params(true)));
   EXPECT_EQ(host.messages(), (std::vector<Message>{{18, u""}})) << Show(host.messages());
+  EXPECT_TRUE(host.steps().empty()) << "no step counts in an unattended run";
   EXPECT_LT(host.elapsedMs(), 3700u);
   EXPECT_TRUE(Exists(Installed(u"panel.exe")));
   EXPECT_TRUE(Exists(InstallFolder(target_) + u"\\uninstall.log"));
