@@ -15,6 +15,7 @@
 
 #include "core/exit_code.h"
 #include "core/install_plan.h"
+#include "core/keyboard_focus.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/wizard_state.h"
@@ -126,6 +127,8 @@ class InstallerWindow final : public WizardActions {
 
   // The button of a role; null before BuildWizard.
   SkinButton* Button(ButtonId id) const;
+  // Where the keyboard's focus is and whether its ring shows.
+  const KeyboardFocus& keyboardFocus() const { return focus_; }
   // The exit code the program ends with.
   int exitCode() const { return exitCode_; }
   bool workerRunning() const { return workerRunning_; }
@@ -158,6 +161,10 @@ class InstallerWindow final : public WizardActions {
   void PresentFirstFrame();
   void ChooseFirstPage();
   void ShowAndFadeIn();
+  // The keyboard (keyboard.cpp).
+  void OnKeyDown(WPARAM key, LPARAM flags);
+  void FollowPageFocus();
+  void ShowFocusRing();
   void OnMouseMove(LPARAM lParam);
   void OnButtonDown(LPARAM lParam);
   void OnButtonUp(LPARAM lParam);
@@ -166,6 +173,7 @@ class InstallerWindow final : public WizardActions {
   void ReleasePlan();
   void DrawPageWidgets(WizardPage page, bool full);
 
+  KeyboardFocus focus_;
   ExitCodeTracker exitTracker_;
   int exitCode_ = kExitUserCancelled;
   bool widgetsCreated_ = false;   // a run that never shows the window creates none

@@ -209,6 +209,7 @@ void InstallerWindow::StopTimerAndHide() {
 void InstallerWindow::PostClose() { PostMessageW(hwnd, WM_CLOSE, 0, 0); }
 
 bool InstallerWindow::AnimateTick() {
+  FollowPageFocus();
   bool changed = StepFades(fade, *this);
 
   // A dirty widget counts only while its page is on screen at all: widgets of a

@@ -1,6 +1,6 @@
 // Owners for the GDI+ objects that a draw or a measurement creates and deletes
 // before it returns: graphics, font, family, brush, pen, string format, image
-// attributes, region, and images.
+// attributes, region, images and paths.
 #pragma once
 
 #include <windows.h>
@@ -50,6 +50,7 @@ using UniqueImageAttributes =
     GdipOwner<Gdiplus::GpImageAttributes, Gdiplus::DllExports::GdipDisposeImageAttributes>;
 using UniqueRegion = GdipOwner<Gdiplus::GpRegion, Gdiplus::DllExports::GdipDeleteRegion>;
 using UniqueGpImage = GdipOwner<Gdiplus::GpImage, Gdiplus::DllExports::GdipDisposeImage>;
+using UniquePath = GdipOwner<Gdiplus::GpPath, Gdiplus::DllExports::GdipDeletePath>;
 
 // Starts GDI+ for its lifetime (the program entry and test programs).
 class GdiplusSession {

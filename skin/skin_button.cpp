@@ -1,6 +1,7 @@
 // Skin button pictures, caption and drawing.
 #include "skin/skin_button.h"
 
+#include "skin/focus_ring.h"
 #include "skin/skin_font.h"
 
 namespace touch {
@@ -52,22 +53,36 @@ void SkinButton::SetFontSize(float size) {
 }
 
 CaptionFit SkinButton::FittedCaption() {
-  if (!fit_) {
+  // Text hinted at another pixel size is a little wider or narrower: a move to
+  // a screen of another scale measures again.
+  const DisplayScale scale = ScaleOf(surfaces_);
+  if (!fit_ || fitScale_ != scale) {
     const std::u16string& text = *caption_;
-    fit_ = FitCaption(fontSize_, logic_.width, [&text](float size) {
+    fit_ = FitCaption(fontSize_, logic_.width, [&text, scale](float size) {
       std::int32_t width = 0;
-      MeasureText(text, size, kOneLineWidth, &width, nullptr);
+      MeasureText(text, size, kOneLineWidth, &width, nullptr, scale);
       return static_cast<float>(width);
     });
+    fitScale_ = scale;
   }
   return *fit_;
 }
 
 void SkinButton::Release(std::int32_t x, std::int32_t y) {
-  if (!logic_.Release(x, y) || !onClick_) return;
+  if (logic_.Release(x, y)) Click();
+}
+
+void SkinButton::Click() {
+  if (!logic_.enabled || !onClick_) return;
   // The action may replace this button's callback; run a copy.
   const std::function<void()> click = onClick_;
   click();
+}
+
+void SkinButton::SetFocusRing(bool on) {
+  if (focusRing_ == on) return;
+  focusRing_ = on;
+  logic_.dirty = true;
 }
 
 void SkinButton::Draw(std::uint8_t alpha, bool force) {
@@ -84,7 +99,12 @@ void SkinButton::Draw(std::uint8_t alpha, bool force) {
   const SkinRect r = rect();
   DrawImageFaded(graphics.get(), picture, fade.get(), r, 0, 0);
 
-  if (!caption_ || caption_->empty()) return;
+  if (caption_ && !caption_->empty()) DrawCaption(graphics.get(), alpha);
+  if (focusRing_) DrawFocusRing(graphics.get(), r, alpha);
+}
+
+void SkinButton::DrawCaption(Gdiplus::GpGraphics* graphics, std::uint8_t alpha) {
+  const SkinRect r = rect();
   const CaptionFit fit = FittedCaption();
   UniqueFont font = MakeSkinFont(fit.size, 0);
   // A shrunk caption was measured on one line and is drawn on one line.
@@ -96,7 +116,7 @@ void SkinButton::Draw(std::uint8_t alpha, bool force) {
   UniqueBrush brush = MakeSolidBrush(ArgbAtAlpha(color, alpha));
   const auto fx = static_cast<Gdiplus::REAL>(r.x), fy = static_cast<Gdiplus::REAL>(r.y);
   const auto fw = static_cast<Gdiplus::REAL>(r.width), fh = static_cast<Gdiplus::REAL>(r.height);
-  DrawShadowedText(graphics.get(), *caption_, font.get(), format.get(), shadow.get(),
+  DrawShadowedText(graphics, *caption_, font.get(), format.get(), shadow.get(),
                    Gdiplus::RectF(fx + 1, fy, fw, fh), brush.get(), Gdiplus::RectF(fx, fy - 1, fw, fh));
 }
 

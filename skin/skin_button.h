@@ -38,6 +38,12 @@ class SkinButton {
   bool Hover(std::int32_t x, std::int32_t y, bool available) { return logic_.Hover(x, y, available); }
   // Back to Normal, dirty if it was not (the close handler uses it).
   void SetNormal() { logic_.SetNormal(); }
+  // The click without the mouse (the keyboard's Enter or Space on the focused
+  // button): the click callback, the state as it is.
+  void Click();
+  // The keyboard focus ring on or off; dirty when that changes.
+  void SetFocusRing(bool on);
+  bool focusRing() const { return focusRing_; }
 
   // Draws when dirty or forced at page alpha; clears the dirty flag.
   void Draw(std::uint8_t alpha, bool force);
@@ -57,11 +63,15 @@ class SkinButton {
   const SkinSurfaces* surfaces_;
   ButtonLogic logic_;
   float fontSize_ = 12.0f;
+  bool focusRing_ = false;
   std::optional<std::u16string> caption_;
   // The caption's size, measured at its first draw after a change of caption,
-  // size or picture (a caption wider than the button is drawn smaller).
+  // size, picture or display scale (a caption wider than the button is drawn
+  // smaller).
   std::optional<CaptionFit> fit_;
+  DisplayScale fitScale_;
   CaptionFit FittedCaption();
+  void DrawCaption(Gdiplus::GpGraphics* graphics, std::uint8_t alpha);
   std::unique_ptr<SkinImage> normal_;
   std::unique_ptr<SkinImage> pressed_;
   std::unique_ptr<SkinImage> hover_;

@@ -29,6 +29,11 @@
 #                      once; with the first gone, a new copy installs again (0)
 #   second-copy        a second copy started while the first shows its window
 #                      ends with 1618; the first goes on and closes with 1602
+#   keys-install       the keyboard alone: Tab to English, Enter; the License
+#                      page starts on Agree, Enter; the device is there: 0, English
+#   keys-escape        Escape on the License page (reached by keys): 1602
+#   keys-fade          keys during the window's fade-in and during a cross-fade
+#                      do nothing; Escape once the page is shown closes: 1602
 #   browse             the folder dialog is owned by the installer window, which
 #                      ignores Agree while it is open; OK takes the folder it
 #                      opened at (the current one), and the install goes there; 0
@@ -272,6 +277,58 @@ case $scenario in
     gui_click close
     expect_exit 1602 60
     gui_nothing_installed || gui_fail "something was installed"
+    ;;
+  keys-install)
+    gui_import_device
+    gui_start
+    gui_wait_window
+    sleep 1
+    gui_park_mouse
+    gui_key Tab Return
+    sleep 1.2
+    gui_shot keys-license
+    gui_on_device_page && gui_fail "past the License page"
+    gui_key Return
+    expect_exit 0
+    gui_installed || gui_fail "product not installed"
+    [ "$(($(wine_reg_query32 "$GUI_KEY" LanguageID)))" = 1033 ] || gui_fail "LanguageID is not English"
+    ;;
+  keys-escape)
+    gui_start
+    gui_wait_window
+    sleep 1
+    gui_key Tab Return
+    sleep 1.2
+    gui_key Escape
+    expect_exit 1602 10
+    gui_nothing_installed || gui_fail "something was installed"
+    ;;
+  keys-fade)
+    gui_start
+    # The fade-in takes about 0.4 s from the first frame: the keys go as soon as
+    # the window is there.
+    for ((i = 0; i < 300; i++)); do
+      GUI_WID=$(xdotool search --onlyvisible --name "^${GUI_TITLE}\$" 2>/dev/null | head -1)
+      [ -n "$GUI_WID" ] && break
+      sleep 0.02
+    done
+    [ -n "$GUI_WID" ] || gui_fail "no window"
+    xdotool key --window "$GUI_WID" Tab Return Escape
+    gui_log "keys sent during the fade-in"
+    gui_wait_window
+    sleep 1
+    gui_park_mouse
+    gui_shot keys-fade-language
+    gui_key Tab Return
+    # The cross-fade to the License page takes about half a second.
+    sleep 0.1
+    gui_key Escape
+    sleep 1.5
+    gui_window_visible || gui_fail "Escape during the cross-fade closed the window"
+    gui_shot keys-fade-license
+    [ "$(gui_diff keys-fade-language keys-fade-license)" -gt 10000 ] || gui_fail "no License page"
+    gui_key Escape
+    expect_exit 1602 10
     ;;
   browse)
     gui_import_device

@@ -34,10 +34,16 @@ gui_log "license box: $rolled pixels changed in 1.5 s"
 [ "$(gui_diff "$lang-1-language" "$lang-2-license")" -gt 10000 ] || gui_fail "no License page"
 # The Disagree caption (the longest) stays on one line inside its face: the
 # face's rows above and below the caption show only the face, as on Browse.
-row_of() { convert "$GUI_OUT/$lang-2-license.png" -crop "71x1+$1+$2" +repage -format '%#' info:; }
+row_of() { convert "$GUI_OUT/$lang-2-license${3:-}.png" -crop "71x1+$1+$2" +repage -format '%#' info:; }
 for y in 351 352 353 370 371 372; do
   [ "$(row_of 535 "$y")" = "$(row_of 375 "$y")" ] || gui_fail "the Disagree caption reaches row $y of its button"
 done
+# The keyboard's focus starts on Agree; its ring shows from the first key on.
+gui_key Tab shift+Tab
+sleep 0.3
+gui_shot "$lang-2-license-keys"
+[ "$(row_of 455 351 -keys)" != "$(row_of 455 351)" ] || gui_fail "no focus ring on Agree"
+[ "$(row_of 535 351 -keys)" = "$(row_of 535 351)" ] || gui_fail "a focus ring on Disagree"
 
 gui_click agree
 gui_wait_device_page

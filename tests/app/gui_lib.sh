@@ -159,6 +159,12 @@ gui_click() {
   xdotool mousemove --sync $((GUI_X + x)) $((GUI_Y + y)) click 1
 }
 
+# gui_key KEY...: key presses for the installer window.
+gui_key() {
+  gui_log "key $*"
+  xdotool key --window "$GUI_WID" --delay 60 "$@"
+}
+
 # Moves the pointer off every button (hover changes the pictures).
 gui_park_mouse() { gui_locate; xdotool mousemove --sync $((GUI_X + $(gui_px 20))) $((GUI_Y + $(gui_px 390))); }
 

@@ -203,6 +203,95 @@ TEST_F(InstallerWindowTest, ProgressMessagesReachTheStatusLineOrAreIgnored) {
   EXPECT_FALSE(w_.fade.inputEnabled);
 }
 
+// A key as the message loop hands it to the window.
+constexpr LPARAM kFirstPress = 1;
+constexpr LPARAM kRepeat = LPARAM{1} << 30 | 1;
+
+TEST_F(InstallerWindowTest, KeysDoNothingWhileTheWindowFadesIn) {
+  ASSERT_FALSE(w_.fade.inputEnabled);
+  for (WPARAM key : {VK_TAB, VK_RETURN, VK_SPACE, VK_ESCAPE}) Send(WM_KEYDOWN, key, kFirstPress);
+  EXPECT_EQ(w_.fade.page, WizardPage::Language);
+  EXPECT_EQ(w_.fade.mode, WindowMode::Showing);
+  EXPECT_FALSE(w_.keyboardFocus().ringShown);
+  EXPECT_FALSE(w_.chineseButton->focusRing());
+}
+
+TEST_F(InstallerWindowTest, TabAndEnterChooseALanguageAndTheLicensePageStartsOnAgree) {
+  Settle();
+  // The mouse alone never shows the ring.
+  const POINT p = Centre(*w_.germanButton);
+  Send(WM_MOUSEMOVE, 0, At(p.x, p.y));
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, At(5, 390));
+  Send(WM_LBUTTONUP, 0, At(5, 390));
+  Settle();
+  for (ButtonId id : {ButtonId::Close, ButtonId::Chinese, ButtonId::English, ButtonId::German})
+    EXPECT_FALSE(w_.Button(id)->focusRing());
+
+  Send(WM_KEYDOWN, 'A', kFirstPress);  // not a key the window answers
+  EXPECT_FALSE(w_.keyboardFocus().ringShown);
+  Send(WM_KEYDOWN, VK_TAB, kFirstPress);
+  EXPECT_TRUE(w_.englishButton->focusRing());
+  EXPECT_TRUE(w_.englishButton->dirty()) << "the ring is drawn at the next tick";
+  EXPECT_FALSE(w_.chineseButton->focusRing());
+  Send(WM_KEYDOWN, VK_RETURN, kFirstPress);
+  EXPECT_EQ(w_.fade.page, WizardPage::License);
+  EXPECT_EQ(w_.workerParams.languageId, 1033u);
+  EXPECT_FALSE(w_.englishButton->focusRing()) << "the ring leaves the page that goes";
+
+  // During the cross-fade a key does nothing.
+  w_.OnTimer();
+  Send(WM_KEYDOWN, VK_ESCAPE, kFirstPress);
+  EXPECT_EQ(w_.fade.mode, WindowMode::Showing);
+  Settle();
+  EXPECT_TRUE(w_.agreeButton->focusRing());
+
+  // Shift+Tab goes back, round through the close button.
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  Send(WM_KEYDOWN, VK_TAB, kFirstPress);
+  EXPECT_TRUE(w_.browseButton->focusRing());
+  Send(WM_KEYDOWN, VK_TAB, kFirstPress);
+  EXPECT_TRUE(w_.closeButton->focusRing());
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  Send(WM_KEYDOWN, VK_TAB, kFirstPress);
+  EXPECT_TRUE(w_.browseButton->focusRing());
+  EXPECT_FALSE(w_.closeButton->focusRing());
+  Send(WM_KEYDOWN, VK_TAB, kRepeat);  // a held Tab keeps moving
+  EXPECT_TRUE(w_.agreeButton->focusRing());
+  Send(WM_KEYDOWN, VK_SPACE, kRepeat);  // a held Space is no press
+  EXPECT_EQ(w_.fade.page, WizardPage::License);
+  Send(WM_KEYDOWN, VK_SPACE, kFirstPress);
+  EXPECT_EQ(w_.fade.page, WizardPage::Device);
+}
+
+TEST_F(InstallerWindowTest, EscapeDoesWhatTheCloseButtonDoes) {
+  Settle();
+  w_.OnLanguage(1031);
+  Settle();
+  Send(WM_KEYDOWN, VK_ESCAPE, kFirstPress);
+  EXPECT_EQ(w_.fade.mode, WindowMode::Closing);
+  EXPECT_FALSE(w_.fade.inputEnabled);
+}
+
+TEST_F(InstallerWindowTest, TheFocusRingIsDrawnInsideTheFocusedButton) {
+  Settle();
+  Send(WM_KEYDOWN, VK_TAB, kFirstPress);
+  w_.OnTimer();
+  GdiFlush();
+  // The ring's top line, in the accent blue, one pixel inside the button.
+  const SkinRect r = w_.englishButton->rect();
+  const std::uint32_t ring = w_.surfaces.frame.Pixel(r.x + r.width / 2, r.y + 1);
+  EXPECT_GT(ring & 0xFFu, 150u);
+  EXPECT_LT((ring >> 16) & 0xFFu, 80u);
+  Send(WM_KEYDOWN, VK_TAB, kFirstPress);
+  const std::uint32_t before = w_.surfaces.frame.Pixel(r.x + r.width / 2, r.y + 1);
+  w_.OnTimer();
+  EXPECT_NE(w_.surfaces.frame.Pixel(r.x + r.width / 2, r.y + 1), before) << "the ring moved on";
+}
+
 TEST_F(InstallerWindowTest, StepCountsFillTheProgressBarSmoothly) {
   ASSERT_TRUE(w_.progressBar);
   const SkinRect bar = w_.progressBar->rect();

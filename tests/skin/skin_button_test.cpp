@@ -141,6 +141,59 @@ TEST(SkinButton, ACaptionTooWideForItsButtonIsDrawnOnOneLineInside) {
   }
 }
 
+TEST(SkinButton, FocusRingIsAThinRoundedOutlineInsideTheButton) {
+  TestSurfaces t;
+  SkinButton b(&t.s);
+  ASSERT_TRUE(b.Setup(450, 350, kClear));
+  b.Draw(255, true);
+  EXPECT_FALSE(b.focusRing());
+  b.SetFocusRing(true);
+  EXPECT_TRUE(b.dirty());
+  b.Draw(255, false);
+  const SkinRect r = b.rect();
+  const PixelStats ring = Scan(t.s.frame, r);
+  EXPECT_EQ(Scan(t.s.frame, r, true).count, 0) << "nothing outside the button";
+  EXPECT_EQ(ring.left, r.x + 1);
+  EXPECT_EQ(ring.top, r.y + 1);
+  EXPECT_EQ(ring.right, r.x + r.width - 2);
+  EXPECT_EQ(ring.bottom, r.y + r.height - 2);
+  // Straight sides one pixel wide in the accent blue; rounded corners; empty inside.
+  const std::uint32_t top = t.s.frame.Pixel(r.x + 40, r.y + 1);
+  EXPECT_EQ(AlphaOf(top), 254);
+  EXPECT_EQ(RedOf(top), 0);
+  EXPECT_NEAR(GreenOf(top), 160, 1);  // premultiplied by 254 / 255
+  EXPECT_NEAR(BlueOf(top), 233, 1);
+  EXPECT_EQ(AlphaOf(t.s.frame.Pixel(r.x + 40, r.y + 2)), 0);
+  EXPECT_EQ(AlphaOf(t.s.frame.Pixel(r.x + 1, r.y + 12)), 254);
+  EXPECT_LT(AlphaOf(t.s.frame.Pixel(r.x + 1, r.y + 1)), 200) << "the corner is rounded off";
+  EXPECT_EQ(Scan(t.s.frame, SkinRect{r.x + 3, r.y + 3, r.width - 6, r.height - 6}).count, 0);
+
+  // At a page's alpha, and gone again when the focus leaves.
+  TestSurfaces u;
+  SkinButton faded(&u.s);
+  ASSERT_TRUE(faded.Setup(450, 350, kClear));
+  faded.SetFocusRing(true);
+  faded.Draw(128, true);
+  EXPECT_NEAR(AlphaOf(u.s.frame.Pixel(r.x + 40, r.y + 1)), 127, 1);
+  faded.SetFocusRing(false);
+  EXPECT_TRUE(faded.dirty());
+  EraseWholeFrame(u.s);
+  faded.Draw(255, false);
+  EXPECT_EQ(Scan(u.s.frame, r).count, 0);
+}
+
+TEST(SkinButton, ClickWithoutTheMouseRunsTheActionAndKeepsTheState) {
+  TestSurfaces t;
+  SkinButton b(&t.s);
+  int clicks = 0;
+  b.Click();  // no picture, no callback: nothing
+  ASSERT_TRUE(b.Setup(450, 350, kNormal));
+  b.SetOnClick([&clicks] { ++clicks; });
+  b.Click();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(b.state(), ButtonState::Normal);
+}
+
 TEST(SkinButton, ACaptionThatFitsKeepsItsSize) {
   TestSurfaces t;
   SkinButton b(&t.s);

@@ -1,0 +1,45 @@
+// The installer window's keyboard: Tab and Shift+Tab move the focus over the
+// buttons of the page on screen, Enter and Space press the focused one, Escape
+// does what the close button does. The ring shows the focus from the first key
+// on; while a page or the window fades, keys do nothing, as clicks do nothing.
+#include "app/installer_window.h"
+
+namespace touch {
+namespace {
+constexpr ButtonId kAllButtons[] = {ButtonId::Close,   ButtonId::Chinese, ButtonId::English,
+                                    ButtonId::Italian, ButtonId::German,  ButtonId::Korean,
+                                    ButtonId::Browse,  ButtonId::Agree,   ButtonId::Disagree};
+}  // namespace
+
+void InstallerWindow::OnKeyDown(WPARAM key, LPARAM flags) {
+  if (!fade.inputEnabled) return;
+  const bool repeated = (flags & (LPARAM{1} << 30)) != 0;  // the key was already down
+  const KeyCommand command = CommandForKey(static_cast<std::uint32_t>(key), GetKeyState(VK_SHIFT) < 0, repeated);
+  if (command == KeyCommand::None) return;
+  focus_.FollowPage(fade.page);
+  focus_.ringShown = true;
+  switch (command) {
+    case KeyCommand::Next: focus_.Move(1); break;
+    case KeyCommand::Previous: focus_.Move(-1); break;
+    case KeyCommand::Press:
+      if (SkinButton* b = Button(focus_.button)) b->Click();
+      break;
+    case KeyCommand::Close: OnClose(); break;
+    case KeyCommand::None: break;
+  }
+  ShowFocusRing();
+}
+
+void InstallerWindow::FollowPageFocus() {
+  if (focus_.FollowPage(fade.page)) ShowFocusRing();
+}
+
+void InstallerWindow::ShowFocusRing() {
+  // A click may have moved to another page: the ring waits for the focus to
+  // follow it (on the next tick) rather than staying on the old page's button.
+  const bool onPage = focus_.page == fade.page;
+  for (ButtonId id : kAllButtons)
+    if (SkinButton* b = Button(id)) b->SetFocusRing(focus_.ringShown && onPage && id == focus_.button);
+}
+
+}  // namespace touch

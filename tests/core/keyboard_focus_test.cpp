@@ -1,0 +1,73 @@
+#include "core/keyboard_focus.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace touch {
+namespace {
+
+TEST(KeyboardFocus, KeysAndTheirCommands) {
+  struct Case {
+    std::uint32_t key;
+    bool shift, repeated;
+    KeyCommand command;
+  };
+  const Case cases[] = {
+      {kKeyTab, false, false, KeyCommand::Next},      {kKeyTab, true, false, KeyCommand::Previous},
+      {kKeyTab, false, true, KeyCommand::Next},       // held Tab keeps moving
+      {kKeyReturn, false, false, KeyCommand::Press},  {kKeySpace, false, false, KeyCommand::Press},
+      {kKeyReturn, true, false, KeyCommand::Press},   {kKeyReturn, false, true, KeyCommand::None},
+      {kKeySpace, false, true, KeyCommand::None},     {kKeyEscape, false, false, KeyCommand::Close},
+      {kKeyEscape, false, true, KeyCommand::None},    {0x41, false, false, KeyCommand::None},  // A
+      {0x28, false, false, KeyCommand::None},                                                // arrow down
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CommandForKey(c.key, c.shift, c.repeated), c.command) << c.key << " " << c.shift << c.repeated;
+}
+
+// The buttons visited by n moves in one direction from where the page starts.
+std::vector<ButtonId> Walk(WizardPage page, int direction, int n) {
+  KeyboardFocus f;
+  f.FollowPage(page);
+  std::vector<ButtonId> out;
+  for (int i = 0; i < n; ++i) {
+    f.Move(direction);
+    out.push_back(f.button);
+  }
+  return out;
+}
+
+TEST(KeyboardFocus, TabOrderOfEachPageWrapsThroughTheCloseButton) {
+  using B = ButtonId;
+  EXPECT_EQ(StartFocus(WizardPage::Language), B::Chinese);
+  EXPECT_EQ(Walk(WizardPage::Language, 1, 7),
+            (std::vector<B>{B::English, B::Italian, B::German, B::Korean, B::Close, B::Chinese, B::English}));
+  EXPECT_EQ(Walk(WizardPage::Language, -1, 2), (std::vector<B>{B::Close, B::Korean}));
+  EXPECT_EQ(StartFocus(WizardPage::License), B::Agree);
+  EXPECT_EQ(Walk(WizardPage::License, 1, 4), (std::vector<B>{B::Disagree, B::Close, B::Browse, B::Agree}));
+  EXPECT_EQ(Walk(WizardPage::License, -1, 3), (std::vector<B>{B::Browse, B::Close, B::Disagree}));
+  for (WizardPage page : {WizardPage::Device, WizardPage::Installing}) {
+    EXPECT_EQ(StartFocus(page), B::Close);
+    EXPECT_EQ(Walk(page, 1, 2), (std::vector<B>{B::Close, B::Close}));
+    EXPECT_EQ(Walk(page, -1, 1), (std::vector<B>{B::Close}));
+  }
+}
+
+TEST(KeyboardFocus, APageChangeMovesTheFocusToWhereThatPageStarts) {
+  KeyboardFocus f;
+  f.ringShown = true;
+  f.Move(1);
+  EXPECT_FALSE(f.FollowPage(WizardPage::Language)) << "the same page keeps the focus";
+  EXPECT_EQ(f.button, ButtonId::English);
+  EXPECT_TRUE(f.FollowPage(WizardPage::License));
+  EXPECT_EQ(f.button, ButtonId::Agree);
+  EXPECT_TRUE(f.ringShown) << "once shown, the ring stays on";
+  // A focus left on a button of another page moves on from the close button.
+  f.button = ButtonId::Chinese;
+  f.Move(1);
+  EXPECT_EQ(f.button, ButtonId::Browse);
+}
+
+}  // namespace
+}  // namespace touch
