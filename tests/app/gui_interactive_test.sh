@@ -57,14 +57,20 @@ gui_shot "$lang-4-installing"
 sleep 0.4
 gui_shot "$lang-4-installing-later"
 [ "$(gui_diff "$lang-4-installing" "$lang-4-installing-later")" -gt 50 ] || gui_fail "the Installing page does not move"
-# Under a second into the installation the progress bar is part filled: the done
-# part is bright, the track beside it faint.
+# Half way through the installation the progress bar is part filled: the done
+# part bright, the track beside it faint. (A glow of the trail may pass over the
+# bar, so the share of bright pixels is a measure, not an exact count: that the
+# count never goes back is the window test's to show.)
 filled() { convert "$GUI_OUT/$1.png" -crop 421x1+140+342 +repage -colorspace gray -threshold 47% -format '%[fx:int(100*mean)]' info:; }
-now=$(filled "$lang-4-installing")
-later=$(filled "$lang-4-installing-later")
-gui_log "progress bar $now % filled, $later % 0.4 s later"
-[ "$now" -gt 5 ] && [ "$now" -lt 95 ] || gui_fail "the progress bar is not part filled ($now %)"
-[ "$later" -ge "$now" ] || gui_fail "the progress bar went back"
+part=
+for ((i = 0; i < 40; i++)); do
+  gui_shot "$lang-4-installing-bar"
+  now=$(filled "$lang-4-installing-bar")
+  if [ "$now" -gt 5 ] && [ "$now" -lt 95 ]; then part=$now; break; fi
+  sleep 0.15
+done
+[ -n "$part" ] || gui_fail "the progress bar was never seen part filled (last $now %)"
+gui_log "progress bar $part % filled"
 
 gui_wait_exit 90
 [ "$GUI_SETUP_EXIT" = 0 ] || gui_fail "exit code $GUI_SETUP_EXIT, expected 0"
