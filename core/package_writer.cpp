@@ -156,7 +156,7 @@ class TreeBuilder {
   std::uint64_t tableSize_ = 0;
 };
 
-// The spec's files as a layout, and a sink that appends their contents to a string.
+// A PackageSpec's files as a layout, and a sink that appends their contents to a string.
 PackageLayout LayoutOf(const PackageSpec& pkg) {
   PackageLayout layout;
   layout.root = pkg.root;

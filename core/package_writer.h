@@ -130,7 +130,7 @@ class PackageSink {
 std::uint64_t PackageSize(const PackageLayout& layout, std::size_t scriptRecordsSize);
 
 // Writes the whole package, byte for byte what BuildPackageBytes makes of the same
-// spec, in one pass from its first byte to its last; false when the sink refused.
+// PackageSpec, in one pass from its first byte to its last; false when the sink refused.
 bool WritePackage(const PackageLayout& layout, std::string_view scriptRecords, PackageSink& sink);
 
 // The file table of the package, from its size field on.
