@@ -42,9 +42,9 @@ void InstallJournal::Appended(const LogRecord& record) {
   // would only make it look whole.
   if (!intact()) return;
   std::string bytes = SerializeLogRecord(record);
-  if (!ahead_.empty() && ahead_ == bytes) {
-    size_ += ahead_.size();
-    ahead_.clear();
+  if (!ahead_.empty() && ahead_.front() == bytes) {
+    size_ += bytes.size();
+    ahead_.pop_front();
   } else {
     Withdraw();
     intact_ = intact_ && Write(bytes);
@@ -53,16 +53,23 @@ void InstallJournal::Appended(const LogRecord& record) {
   if (!holding_) Flush();
 }
 
-void InstallJournal::WriteAhead(const LogRecord& record) {
+void InstallJournal::WriteAhead(const LogRecord& record) { WriteAhead(std::vector<LogRecord>{record}); }
+
+void InstallJournal::WriteAhead(const std::vector<LogRecord>& records) {
   if (!intact()) return;
   Withdraw();
-  std::string bytes = SerializeLogRecord(record);
-  // Unflushed, like the package file it stands for.
-  if (!Write(bytes)) {
+  std::deque<std::string> ahead;
+  std::string bytes;
+  for (const LogRecord& record : records) {
+    ahead.push_back(SerializeLogRecord(record));
+    bytes += ahead.back();
+  }
+  // Unflushed, like the package files they stand for.
+  if (!bytes.empty() && !Write(bytes)) {
     intact_ = false;
     return;
   }
-  ahead_ = std::move(bytes);
+  ahead_ = std::move(ahead);
 }
 
 void InstallJournal::Withdraw() {

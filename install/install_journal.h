@@ -10,8 +10,10 @@
 //
 // A package file is recorded on disk just before it is created (WriteAhead), and in
 // memory once it exists: a kill between the two then leaves a record of a file
-// that may exist, never a file without a record. A creation that fails takes its
-// record back off the file (Withdraw).
+// that may exist, never a file without a record. An unattended run writes the
+// records of a run of files ahead at once, before any of them is made; each is
+// then appended in the same order. A creation that fails takes every record
+// still ahead back off the file (Withdraw).
 //
 // Each record goes to the operating system with its own write, so nothing is lost
 // when the process ends. Records are also flushed to the disk one by one, except
@@ -21,7 +23,9 @@
 
 #include <windows.h>
 
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "core/install_log.h"
 #include "system/win_handles.h"
@@ -51,7 +55,11 @@ class InstallJournal final : public LogJournal {
   // Writes the record of a change about to be made. The next record appended to
   // the log, when it is the same one, is then already on disk.
   void WriteAhead(const LogRecord& record);
-  // The change was not made: its record written ahead comes off the file again.
+  // Writes the records of several changes about to be made, in the order in which
+  // they will be appended.
+  void WriteAhead(const std::vector<LogRecord>& records);
+  // The changes not made yet will not be: every record still ahead comes off the
+  // file again.
   void Withdraw();
 
   // Detaches from the log and closes the file, which stays.
@@ -71,7 +79,7 @@ class InstallJournal final : public LogJournal {
   bool intact_ = false;
   bool holding_ = false;
   std::uint64_t size_ = 0;  // bytes of complete records on disk
-  std::string ahead_;       // the record written ahead, until it is appended or withdrawn
+  std::deque<std::string> ahead_;  // records written ahead, oldest first, until appended or withdrawn
 };
 
 }  // namespace touch

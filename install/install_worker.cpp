@@ -10,6 +10,12 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 #include "core/disk_path.h"
 #include "core/install_folder.h"
 #include "core/install_log.h"
@@ -21,6 +27,7 @@
 #include "removal/removal_worker.h"
 #include "removal/undo_record.h"
 #include "system/folder_acl.h"
+#include "system/file_write.h"
 #include "system/folder_ops.h"
 #include "system/full_path.h"
 #include "system/install_marker.h"
@@ -100,7 +107,7 @@ std::u16string LongPathOf(const PackageFile& file) {
   return path;
 }
 
-// Creates (or replaces) the file and writes its contents in one piece. A write that
+// Creates (or replaces) the file and writes its contents. A write that
 // does not put every byte on disk leaves a damaged file behind, so it fails the
 // file just as a creation that fails does.
 enum class WriteResult { NotCreated, Partial, Written };
@@ -116,13 +123,30 @@ WriteResult WritePackageFile(const std::u16string& path, const PackageFile& file
   }
   if (file.size == 0) return WriteResult::Written;
   if (!file.data) return WriteResult::Partial;
-  DWORD written = 0;
-  if (!WriteFile(out.get(), file.data.get(), file.size, &written, nullptr) || written != file.size) {
+  if (!WriteWhole(out.get(), file.data.get(), file.size)) {
     error = GetLastError();
     return WriteResult::Partial;
   }
   return WriteResult::Written;
 }
+
+// Makes the file only where nothing of that name exists yet (a file found there is
+// left for its turn). A file it made but could not fill goes again at once, so it
+// either leaves a whole new file or nothing.
+bool WriteNewPackageFile(const std::u16string& path, const PackageFile& file) {
+  if (file.size != 0 && !file.data) return false;
+  UniqueFile out(CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!out) return false;
+  if (file.size == 0 || WriteWhole(out.get(), file.data.get(), file.size)) return true;
+  out.reset();
+  DeleteFileW(W(path));
+  return false;
+}
+
+// How many package files an unattended run makes ahead of their turn at most: their
+// records are on disk before any of them exists.
+constexpr std::size_t kFilesAhead = 256;
 
 class InstallRun {
  public:
@@ -382,40 +406,99 @@ class InstallRun {
   void WriteFiles() {
     Phase(u"write the package files");
     journal_.HoldFlushes(true);
-    WriteEachFile();
+    const auto& files = Tree().allFiles;
+    // Someone watching sees each file's name for a moment, one after the other;
+    // an unattended run makes files ahead of their turn on a second thread, which
+    // nearly halves the time of many small files under the system's per-file cost.
+    const std::size_t ahead = ShouldPause(params_.unattended) ? 1 : kFilesAhead;
+    for (std::size_t first = 0; first < files.size() && Running(); first += ahead)
+      WriteFileRun(first, std::min(files.size(), first + ahead));
     journal_.HoldFlushes(false);
   }
 
-  void WriteEachFile() {
-    for (const auto& file : Tree().allFiles) {
-      if (!Running()) break;
-      const StepOnExit step(*this);
-      std::u16string path;
-      bool fits = DiskPathOf(*file, path);
-      std::u16string shown = fits ? path : LongPathOf(*file);
-      Status(kProgressCopyFile, &shown, kFilePauseMs);
+  struct FileJob {
+    const PackageFile* file = nullptr;
+    std::u16string path;
+    bool fits = false;
+    bool inside = false;
+    bool madeAhead = false;  // made new, whole, by MakeAhead
+  };
+
+  // Files first to end-1, in their turn: each one's status line, its outcome and
+  // its record, and on a failure the error box and the end of the phase. The files
+  // made ahead are taken as they are; a failure or a stop deletes those whose turn
+  // has not come, so the disk holds what a run of one file after the other leaves.
+  void WriteFileRun(std::size_t first, std::size_t end) {
+    std::vector<FileJob> jobs(end - first);
+    std::vector<LogRecord> records;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      FileJob& job = jobs[i];
+      job.file = Tree().allFiles[first + i].get();
+      job.fits = DiskPathOf(*job.file, job.path);
       // The names are plain, so this only fails where the system reads the path
       // differently from how it was joined; such a file is not written anywhere.
-      const bool inside = fits && FullPathBelow(path, Tree().extractionRoot);
-      // On disk the record comes first: a kill while the file is being made
-      // leaves it on record.
-      if (inside) journal_.WriteAhead(MakeLogText(LogFile, path));
-      DWORD error = !fits ? ERROR_FILENAME_EXCED_RANGE : inside ? 0 : ERROR_ACCESS_DENIED;
-      WriteResult result = inside ? WritePackageFile(path, *file, error) : WriteResult::NotCreated;
+      job.inside = job.fits && FullPathBelow(job.path, Tree().extractionRoot);
+      if (job.inside) records.push_back(MakeLogText(LogFile, job.path));
+    }
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      if (!Running()) {
+        DropAhead(jobs, i);
+        return;
+      }
+      const FileJob& job = jobs[i];
+      const StepOnExit step(*this);
+      std::u16string shown = job.fits ? job.path : LongPathOf(*job.file);
+      Status(kProgressCopyFile, &shown, kFilePauseMs);
+      if (i == 0) {
+        // On disk the records come first: a kill while the files are being made
+        // leaves each of them on record.
+        if (!records.empty()) journal_.WriteAhead(records);
+        if (jobs.size() > 1) MakeAhead(jobs);
+      }
+      DWORD error = !job.fits ? ERROR_FILENAME_EXCED_RANGE : job.inside ? 0 : ERROR_ACCESS_DENIED;
+      WriteResult result = job.madeAhead ? WriteResult::Written
+                           : job.inside  ? WritePackageFile(job.path, *job.file, error)
+                                         : WriteResult::NotCreated;
       Outcome(u"file " + shown, result == WriteResult::Written, error);
       // A partly written file exists and goes with the rollback.
-      if (result != WriteResult::NotCreated) {
-        AppendLogText(log_, LogFile, path);
-      } else {
-        journal_.Withdraw();
-      }
-      if (result == WriteResult::Written) bytesWritten_ += file->size;
+      if (result != WriteResult::NotCreated) AppendLogText(log_, LogFile, job.path);
+      if (result == WriteResult::Written) bytesWritten_ += job.file->size;
       if (result != WriteResult::Written) {
+        DropAhead(jobs, i + 1);
         Report(kProgressErrorFile, &shown);
         Fail();
-        break;
+        return;
       }
     }
+  }
+
+  // Makes the run's new files on this thread and one more, each taking the next
+  // file nobody has taken; files that exist already wait for their turn. Without a
+  // second thread every file simply waits for its turn.
+  void MakeAhead(std::vector<FileJob>& jobs) {
+    std::atomic<std::size_t> next{0};
+    auto work = [&jobs, &next] {
+      for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+        FileJob& job = jobs[i];
+        if (job.inside) job.madeAhead = WriteNewPackageFile(job.path, *job.file);
+      }
+    };
+    std::thread helper;
+    try {
+      helper = std::thread(work);
+    } catch (const std::system_error&) {
+      return;
+    }
+    work();
+    helper.join();
+  }
+
+  // The files from `from` on will not have their turn: those made ahead go, and
+  // their records come off the journal.
+  void DropAhead(std::vector<FileJob>& jobs, std::size_t from) {
+    journal_.Withdraw();
+    for (std::size_t i = from; i < jobs.size(); ++i)
+      if (jobs[i].madeAhead) DeleteFileW(W(jobs[i].path));
   }
 
   // Phase 8 runs even after a failure: the rollback then removes the key again.

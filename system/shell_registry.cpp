@@ -8,6 +8,7 @@
 #include "core/disk_path.h"
 #include "core/path_helpers.h"
 #include "core/text16.h"
+#include "system/file_write.h"
 #include "system/full_path.h"
 #include "system/win_handles.h"
 
@@ -134,9 +135,7 @@ bool CopyToSystemFolder(const FileRef& entry, std::u16string& outPath) {
   UniqueFile handle(::CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (handle) {
-    DWORD done = 0;
-    written = (file.size == 0 || ::WriteFile(handle.get(), file.data.get(), file.size, &done, nullptr)) &&
-              done == file.size;
+    written = file.size == 0 || (file.data && WriteWhole(handle.get(), file.data.get(), file.size));
     handle.reset();
     // A short copy is not recorded, so it must not stay behind.
     if (!written) ::DeleteFileW(W(path));

@@ -363,6 +363,7 @@ struct PackageOptions {
   // is not: an HID entry either way.
   bool mixedHid = false;
   int extraAutoStarts = 0;  // more autostart programs, auto\aNNNNN.exe
+  int extraFiles = 0;       // more data files, many\fNNNNN.bin, each with bytes of its own
 };
 
 std::string ServiceProgram() {
@@ -394,6 +395,11 @@ std::string MakePackage(const PackageOptions& options = {}) {
   s.DesktopMenuEntry(u"panel.exe", u"Touch.Panel");
   s.SystemFile(u"t2sys.dll");
   s.AutoStart(u"panel.exe");
+  for (int i = 0; i < options.extraFiles; ++i) {
+    const std::string number = std::to_string(10000 + i);
+    pkg.AddFile(u"many\\f" + U(std::to_wstring(10000 + i).c_str()) + u".bin",
+                number + std::string(static_cast<std::size_t>(i % 97), 'x') + number);
+  }
   for (int i = 0; i < options.extraAutoStarts; ++i) {
     const std::u16string name = u"auto\\a" + U(std::to_wstring(10000 + i).c_str()) + u".exe";
     pkg.AddFile(name, "a");
@@ -1348,6 +1354,81 @@ TEST_F(InstallWorkerTest, UnattendedFailureSendsOnlyTheErrorAndCompletion) {
   TestHost host(plan_);
   ASSERT_TRUE(host.Install(Params(true)));
   EXPECT_EQ(host.messages(), (std::vector<Message>{{11, locked}, {18, u""}})) << Show(host.messages());
+  EXPECT_EQ(Difference(before, Snapshot()), "");
+}
+
+// Unattended, files are made ahead of their turn, two at a time, in runs of a few
+// hundred. More files than one run: each one whole, and the log lists them in the
+// tree's order, as one file after the other would have.
+TEST_F(InstallWorkerTest, ManyFilesUnattendedInScriptOrder) {
+  Load(MakePackage({.drivers = false, .service = false, .extraFiles = 700}));
+  TestHost host(plan_);
+  ASSERT_TRUE(host.Install(Params(true)));
+  EXPECT_EQ(host.messages(), (std::vector<Message>{{18, u""}})) << Show(host.messages());
+  for (const auto& f : plan_.tree->allFiles) {
+    std::u16string path = Installed(f->directory ? f->directory->name + u"\\" + f->name : f->name);
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(path, bytes)) << ToUtf8(path);
+    EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(f->data.get()), f->size)) << ToUtf8(path);
+  }
+  const std::u16string logPath = InstallFolder(target_) + u"\\uninstall.log";
+  std::vector<std::pair<int, std::u16string>> logged = LogOnDisk(logPath);
+  const std::vector<std::u16string> files = InstalledFiles();
+  ASSERT_GT(logged.size(), files.size());
+  std::vector<std::pair<int, std::u16string>> expected;
+  for (const std::u16string& path : files) expected.push_back({LogFile, path});
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), logged.begin())) << "the files first, in the tree's order";
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(logPath, bytes));
+  InstallLog final;
+  ASSERT_TRUE(ReadInstallLog(final, logPath));
+  EXPECT_EQ(SerializeInstallLog(final), bytes) << "a torn or extra tail";
+}
+
+// A file that cannot be made in the middle of a run: the files made ahead after it
+// go again before the error is reported, their records are off the log, and a file
+// that was there already after it is never touched, as when the files are made one
+// after the other. The rollback then leaves everything as it was.
+TEST_F(InstallWorkerTest, ManyFilesUnattendedFailureLeavesLaterFilesAlone) {
+  Load(MakePackage({.drivers = false, .service = false, .extraFiles = 700}));
+  const std::vector<std::u16string> files = InstalledFiles();
+  ASSERT_GT(files.size(), 400u);
+  const std::u16string locked = files[300];    // in the second run of files
+  const std::u16string there = files[310];  // after it, in the same run
+  const std::u16string mine = u"bytes of something else";
+  CreateDirectoryW(W(target_ + u"\\" + kCompany), nullptr);
+  CreateDirectoryW(W(InstallFolder(target_)), nullptr);
+  CreateDirectoryW(W(Installed(u"many")), nullptr);
+  {
+    UniqueFile file(CreateFileW(W(there), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file.get(), mine.data(), static_cast<DWORD>(mine.size() * 2), &written, nullptr));
+  }
+  UniqueFile holder(CreateFileW(W(locked), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder);
+  std::set<std::u16string> before = Snapshot();
+  TestHost host(plan_);
+  const std::u16string logPath = InstallFolder(target_) + u"\\uninstall.log";
+  std::vector<std::pair<int, std::u16string>> loggedAtError;
+  std::vector<std::u16string> laterAtError;
+  host.react = [&](const Message& m, InstallPlan&) {
+    if (m.code != 11) return;
+    loggedAtError = LogOnDisk(logPath);
+    for (std::size_t i = 301; i < files.size(); ++i)
+      if (files[i] != there && Exists(files[i])) laterAtError.push_back(files[i]);
+  };
+  ASSERT_TRUE(host.Install(Params(true)));
+  holder.reset();
+  EXPECT_EQ(host.messages(), (std::vector<Message>{{11, locked}, {18, u""}})) << Show(host.messages());
+  std::vector<std::pair<int, std::u16string>> loggedBefore;
+  for (std::size_t i = 0; i < 300; ++i) loggedBefore.push_back({LogFile, files[i]});
+  EXPECT_EQ(loggedAtError, loggedBefore);
+  EXPECT_TRUE(laterAtError.empty()) << ToUtf8(laterAtError.front());
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(there, bytes));
+  EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(mine.data()), mine.size() * 2));
   EXPECT_EQ(Difference(before, Snapshot()), "");
 }
 
