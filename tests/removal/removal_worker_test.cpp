@@ -512,7 +512,7 @@ TEST(RemovalWorker, ALogActsOnlyWhereTheProductPutsThings) {
   AppendLogRegistryKey(log, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(HKEY_LOCAL_MACHINE)),
                        u"SOFTWARE\\RmVictim");
   ASSERT_TRUE(WriteUninstallEntry(UninstallEntry{.name = u"Other Product", .uninstaller = otherProgram,
-                                                 .publisher = u"Other"}));
+                                                 .publisher = u"Other", .version = {}, .location = {}}));
   AppendLogText(log, LogUninstallEntry, u"Other Product");
   ASSERT_TRUE(SetRunValue(QuotedCommand(otherProgram) + u" -h"));
   AppendLogText(log, LogAutoStart, QuotedCommand(otherProgram) + u" -h");
