@@ -107,16 +107,17 @@ std::u16string LongPathOf(const PackageFile& file) {
   return path;
 }
 
-// Creates (or replaces) the file and writes its contents. A write that
-// does not put every byte on disk leaves a damaged file behind, so it fails the
-// file just as a creation that fails does.
+// Creates (or, with CREATE_ALWAYS, replaces) the file and writes its contents. A
+// write that does not put every byte on disk leaves a damaged file behind, so it
+// fails the file just as a creation that fails does.
 enum class WriteResult { NotCreated, Partial, Written };
 
 // error receives the system's error code of a failure (0 when it gave none).
-WriteResult WritePackageFile(const std::u16string& path, const PackageFile& file, DWORD& error) {
+WriteResult WritePackageFile(const std::u16string& path, const PackageFile& file, DWORD& error,
+                             DWORD creation = CREATE_ALWAYS) {
   error = 0;
   UniqueFile out(CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+                             nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!out) {
     error = GetLastError();
     return WriteResult::NotCreated;
@@ -134,14 +135,10 @@ WriteResult WritePackageFile(const std::u16string& path, const PackageFile& file
 // left for its turn). A file it made but could not fill goes again at once, so it
 // either leaves a whole new file or nothing.
 bool WriteNewPackageFile(const std::u16string& path, const PackageFile& file) {
-  if (file.size != 0 && !file.data) return false;
-  UniqueFile out(CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!out) return false;
-  if (file.size == 0 || WriteWhole(out.get(), file.data.get(), file.size)) return true;
-  out.reset();
-  DeleteFileW(W(path));
-  return false;
+  DWORD error = 0;
+  const WriteResult result = WritePackageFile(path, file, error, CREATE_NEW);
+  if (result == WriteResult::Partial) DeleteFileW(W(path));
+  return result == WriteResult::Written;
 }
 
 // How many package files an unattended run makes ahead of their turn at most: their

@@ -22,6 +22,7 @@
 #include "core/language_switch.h"
 #include "core/text16.h"
 #include "skin/gdiplus_owners.h"
+#include "test_window_class.h"
 
 namespace touch {
 namespace {
@@ -34,17 +35,12 @@ class InstallerWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(gdiplus_.ok());
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = &InstallerWindow::WindowProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kClass;
-    RegisterClassExW(&wc);
+    const HINSTANCE instance = test::RegisterTestWindowClass(kClass);
     SetCursorPos(10, 10);
     w_.settings = Settings();
     w_.PlaceWindow();
     HWND hwnd = CreateWindowExW(WS_EX_LAYERED, kClass, L"test", WS_POPUP, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
-                                nullptr, nullptr, wc.hInstance, &w_);
+                                nullptr, nullptr, instance, &w_);
     ASSERT_NE(hwnd, nullptr);
     ASSERT_EQ(w_.hwnd, hwnd);
     ASSERT_TRUE(w_.BuildWizard());

@@ -12,6 +12,7 @@
 #include "skin/gdiplus_owners.h"
 #include "system/package_resource.h"
 #include "system/win_handles.h"
+#include "test_window_class.h"
 
 namespace touch {
 namespace {
@@ -69,12 +70,7 @@ class WizardStartTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(gdiplus_.ok());
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = &InstallerWindow::WindowProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kClass;
-    RegisterClassExW(&wc);
+    const HINSTANCE instance = test::RegisterTestWindowClass(kClass);
     w_.PlaceWindow();
     w_.settings = std::make_unique<SetupSettings>();
     w_.settings->languageId = kGerman;
@@ -82,7 +78,7 @@ class WizardStartTest : public ::testing::Test {
     w_.settings->path = kTarget;
     CreateDirectoryW(W(kTarget), nullptr);  // the base folder is the administrator's
     ASSERT_NE(CreateWindowExW(WS_EX_LAYERED, kClass, L"test", WS_POPUP, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
-                              nullptr, nullptr, wc.hInstance, &w_),
+                              nullptr, nullptr, instance, &w_),
               nullptr);
     // As the program's entry does before it builds the wizard.
     SetProgramPathFromModule();
