@@ -5,6 +5,7 @@
 #include "core/settings.h"
 
 #include <climits>
+#include <cstdio>
 #include <memory>
 
 #include <tinyxml.h>
@@ -14,6 +15,33 @@
 
 namespace touch {
 namespace {
+
+// Parses the whole file as the XML reader's own LoadFile would: CR LF and a lone CR
+// become LF, and the text ends at its first NUL byte. The reader steps over a UTF-8
+// lead byte's whole sequence before it looks for the end of the text, so a sequence
+// that the file's end cuts off would take it past the last byte; the text handed
+// to it is followed by zero bytes enough for the longest sequence.
+bool ParseSettingsFile(std::FILE* file, TiXmlDocument& document) {
+  constexpr std::size_t kLongestSequence = 4;
+  std::string raw;
+  char chunk[4096];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) raw.append(chunk, n);
+  if (std::ferror(file) || raw.empty()) return false;
+  raw.resize(std::char_traits<char>::length(raw.c_str()));
+  std::string text;
+  text.reserve(raw.size() + kLongestSequence);
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] != '\r') {
+      text.push_back(raw[i]);
+      continue;
+    }
+    text.push_back('\n');
+    if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+  }
+  text.append(kLongestSequence, '\0');
+  document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+  return !document.Error();
+}
 
 struct LanguageName {
   const char* name;
@@ -111,7 +139,7 @@ bool LoadSettings(const std::u16string& filePath, SetupSettings& settings,
   TiXmlDocument document;
   {
     UniqueCFile in(platform.openFile(filePath, "rb"));
-    if (!in || !document.LoadFile(in.get())) return false;
+    if (!in || !ParseSettingsFile(in.get(), document)) return false;
   }
 
   bool changed = false;

@@ -276,7 +276,15 @@ TEST_F(SettingsTest, PathValues) {
 }
 
 TEST_F(SettingsTest, UnreadableFilesGiveNoSettingsAndStayAsTheyAre) {
-  const char* const contents[] = {"", "   ", "<Unattended", "<Unattended Lang=\"English\"></Other>", "plain text"};
+  // The last two end inside a UTF-8 sequence in an open attribute value: the XML
+  // reader steps over a lead byte's whole sequence before it looks for the end.
+  const char* const contents[] = {"",
+                                  "   ",
+                                  "<Unattended",
+                                  "<Unattended Lang=\"English\"></Other>",
+                                  "plain text",
+                                  "<Unattended Lang=\"English\" HID=\"\xc6",
+                                  "<?xml version=\"1.0\" ?>\n<Unattended Path=\"C:\\\xf0"};
   for (const char* c : contents) {
     SCOPED_TRACE(c);
     Write(c);
