@@ -1,4 +1,6 @@
 // ApplyLanguage on the window: texts, package, license, target folder and label.
+#include "app/language_switch_win.h"
+
 #include <shlobj.h>
 
 #include "app/installer_window.h"

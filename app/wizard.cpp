@@ -4,6 +4,7 @@
 #include "app/device_arrival.h"
 #include "app/folder_dialog.h"
 #include "app/installer_window.h"
+#include "app/language_switch_win.h"
 #include "core/language_switch.h"
 #include "core/local_folder.h"
 #include "install/install_worker.h"

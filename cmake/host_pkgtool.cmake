@@ -13,7 +13,6 @@ ExternalProject_Add(host_pkgtool
   # Release: -O3 for speed on large payloads; no tests in this sub-build.
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc
              -DTOUCH_RELEASE=ON -DTOUCH_CROSS_SETUP=OFF
-             -DTOUCH_CROSS_SETUP=OFF
   BUILD_COMMAND ${CMAKE_COMMAND} --build ${_host} --target pkgtool
   INSTALL_COMMAND ""
   # The sub-build decides itself whether tools/ or core/ changed.

@@ -1,7 +1,7 @@
 // Making one interface language current: texts, package, license text and the
 // install target shown in the path label. The selection rules are portable and
 // live here; ApplyLanguage itself runs on the window thread against the
-// window's widgets and plan (language_switch_win.cpp).
+// window's widgets and plan (app/language_switch_win.h).
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,6 @@
 #include "core/install_plan.h"
 
 namespace touch {
-
-class InstallerWindow;
 
 // License code of the LicenseText directive for a Windows language id:
 // 2052 -> 0, 1040 -> 2, 1031 -> 3, 1042 -> 4, anything else -> 1 (English).
@@ -41,9 +39,5 @@ std::u16string_view TargetCompanyFolder(const InstallPlan& plan);
 // product folder is the one the files go to (the package root's name when the
 // script names none).
 std::u16string InstallTargetOf(std::u16string_view base, const InstallPlan& plan);
-
-// Makes languageId current on the window: texts to the widgets, package reloaded,
-// license text, languageId and targetFolder of the worker parameters, path label.
-void ApplyLanguage(InstallerWindow& window, std::uint32_t languageId);
 
 }  // namespace touch
