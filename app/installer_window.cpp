@@ -187,6 +187,7 @@ LRESULT InstallerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_LBUTTONDOWN: OnButtonDown(lParam); return 0;
     case WM_LBUTTONUP: OnButtonUp(lParam); return 0;
     case WM_KEYDOWN: OnKeyDown(wParam, lParam); return 0;
+    case WM_MOUSEWHEEL: OnMouseWheel(wParam); return 0;
     case WM_COPYDATA: OnProgress(reinterpret_cast<const COPYDATASTRUCT*>(lParam)); return 0;
     case WM_DEVICECHANGE: OnDeviceChange(wParam, lParam); return 0;
     case WM_DPICHANGED: OnDpiChanged(wParam, lParam); return 0;

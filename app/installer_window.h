@@ -163,6 +163,9 @@ class InstallerWindow final : public WizardActions {
   void ShowAndFadeIn();
   // The keyboard (keyboard.cpp).
   void OnKeyDown(WPARAM key, LPARAM flags);
+  void OnMouseWheel(WPARAM wParam);
+  // Moves the license by hand (on the License page only), which pauses its roll.
+  void ScrollLicense(std::int32_t delta);
   void FollowPageFocus();
   void ShowFocusRing();
   void OnMouseMove(LPARAM lParam);

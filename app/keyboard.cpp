@@ -1,7 +1,8 @@
 // The installer window's keyboard: Tab and Shift+Tab move the focus over the
-// buttons of the page on screen, Enter and Space press the focused one, Escape
-// does what the close button does. The ring shows the focus from the first key
-// on; while a page or the window fades, keys do nothing, as clicks do nothing.
+// buttons of the page on screen, Enter and Space press the focused one (nothing
+// before the page's first Tab), Escape does what the close button does, and on
+// the License page the arrow and page keys and the wheel scroll the license.
+// While a page or the window fades, keys do nothing, as clicks do nothing.
 #include "app/installer_window.h"
 
 namespace touch {
@@ -17,17 +18,35 @@ void InstallerWindow::OnKeyDown(WPARAM key, LPARAM flags) {
   const KeyCommand command = CommandForKey(static_cast<std::uint32_t>(key), GetKeyState(VK_SHIFT) < 0, repeated);
   if (command == KeyCommand::None) return;
   focus_.FollowPage(fade.page);
-  focus_.ringShown = true;
   switch (command) {
     case KeyCommand::Next: focus_.Move(1); break;
     case KeyCommand::Previous: focus_.Move(-1); break;
     case KeyCommand::Press:
+      if (!focus_.focused) break;
       if (SkinButton* b = Button(focus_.button)) b->Click();
       break;
     case KeyCommand::Close: OnClose(); break;
+    case KeyCommand::LineUp: ScrollLicense(-kScrollLineStep); break;
+    case KeyCommand::LineDown: ScrollLicense(kScrollLineStep); break;
+    case KeyCommand::PageUp:
+      if (licenseBox) ScrollLicense(-licenseBox->logic().PageStep());
+      break;
+    case KeyCommand::PageDown:
+      if (licenseBox) ScrollLicense(licenseBox->logic().PageStep());
+      break;
     case KeyCommand::None: break;
   }
   ShowFocusRing();
+}
+
+void InstallerWindow::OnMouseWheel(WPARAM wParam) {
+  if (!fade.inputEnabled) return;
+  ScrollLicense(ScrollLogic::WheelStep(GET_WHEEL_DELTA_WPARAM(wParam)));
+}
+
+void InstallerWindow::ScrollLicense(std::int32_t delta) {
+  if (fade.page != WizardPage::License || !licenseBox || delta == 0) return;
+  licenseBox->logic().ScrollBy(delta);
 }
 
 void InstallerWindow::FollowPageFocus() {
@@ -39,7 +58,7 @@ void InstallerWindow::ShowFocusRing() {
   // follow it (on the next tick) rather than staying on the old page's button.
   const bool onPage = focus_.page == fade.page;
   for (ButtonId id : kAllButtons)
-    if (SkinButton* b = Button(id)) b->SetFocusRing(focus_.ringShown && onPage && id == focus_.button);
+    if (SkinButton* b = Button(id)) b->SetFocusRing(focus_.focused && onPage && id == focus_.button);
 }
 
 }  // namespace touch

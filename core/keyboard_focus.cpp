@@ -9,6 +9,10 @@ KeyCommand CommandForKey(std::uint32_t virtualKey, bool shift, bool repeated) {
     case kKeyReturn:
     case kKeySpace: return repeated ? KeyCommand::None : KeyCommand::Press;
     case kKeyEscape: return repeated ? KeyCommand::None : KeyCommand::Close;
+    case kKeyUp: return KeyCommand::LineUp;
+    case kKeyDown: return KeyCommand::LineDown;
+    case kKeyPageUp: return KeyCommand::PageUp;
+    case kKeyPageDown: return KeyCommand::PageDown;
     default: return KeyCommand::None;
   }
 }
@@ -25,10 +29,16 @@ bool KeyboardFocus::FollowPage(WizardPage current) {
   if (current == page) return false;
   page = current;
   button = StartFocus(current);
+  focused = false;
   return true;
 }
 
 void KeyboardFocus::Move(int direction) {
+  if (!focused) {
+    focused = true;
+    button = StartFocus(page);
+    return;
+  }
   // The Tab order: the page's buttons in routing order, then the close button.
   const auto buttons = PageButtons(page);
   const int count = static_cast<int>(buttons.size()) + 1;

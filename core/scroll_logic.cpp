@@ -52,7 +52,7 @@ void ScrollLogic::Remeasure(const std::function<std::int32_t(std::u16string_view
 }
 
 void ScrollLogic::Step() {
-  if (!autoscroll || contentHeight == 0) return;
+  if (!autoscroll || paused || contentHeight == 0) return;
   tickCounter += 1;
   if (tickCounter > 1) {
     // C++ remainder keeps the dividend's sign, so the negative start counts up through 0.
@@ -60,6 +60,24 @@ void ScrollLogic::Step() {
     tickCounter = 0;
     dirty = true;
   }
+}
+
+void ScrollLogic::ScrollBy(std::int32_t delta) {
+  if (contentHeight <= 0) return;
+  // The draw shows the roll's repetition 30 pixels below the text's end, so an
+  // offset and the same offset one content height further show the same: the
+  // roll has no first or last position and wraps both ways.
+  const std::int64_t c = contentHeight;
+  offset = static_cast<std::int32_t>(((static_cast<std::int64_t>(offset) + delta) % c + c) % c);
+  paused = true;
+  tickCounter = 0;
+  dirty = true;
+}
+
+std::int32_t ScrollLogic::WheelStep(std::int32_t wheelDelta) {
+  // Away from the reader (positive) shows what lies above: the offset falls.
+  return static_cast<std::int32_t>(-static_cast<std::int64_t>(wheelDelta) * kScrollWheelLines * kScrollLineStep /
+                                   kScrollWheelNotch);
 }
 
 std::vector<ScrollLogic::Placement> ScrollLogic::PlanDraw() const {

@@ -22,6 +22,12 @@ namespace touch {
 std::vector<std::u16string> SplitLines(std::u16string_view text);
 
 inline constexpr std::int32_t kScrollGap = 30;  // between the text's end and its repetition
+// What the keys and the wheel move the text by, in layout pixels: about one line
+// of the 12-pixel font for an arrow key, the box less that line for a page key
+// (one line stays in view), three lines for one notch of the wheel.
+inline constexpr std::int32_t kScrollLineStep = 14;
+inline constexpr std::int32_t kScrollWheelNotch = 120;  // the system's wheel delta of one notch
+inline constexpr std::int32_t kScrollWheelLines = 3;
 
 struct ScrollLine {
   std::int32_t height = 0;
@@ -31,6 +37,9 @@ struct ScrollLine {
 struct ScrollLogic {
   bool dirty = true;
   bool autoscroll = false;
+  // Set by the first scroll by hand: from then on the text stays where the
+  // reader puts it (the roll does not resume).
+  bool paused = false;
   std::int32_t x = 103;
   std::int32_t y = 76;
   std::int32_t width = 500;
@@ -47,8 +56,18 @@ struct ScrollLogic {
   // Measures the lines again (the display scale changed); keeps the offset.
   void Remeasure(const std::function<std::int32_t(std::u16string_view)>& measure);
   void ClearLines();
-  // One timer tick: moves up one pixel every second tick while autoscroll is set.
+  // One timer tick: moves up one pixel every second tick while autoscroll is set
+  // and no scroll by hand has paused it.
   void Step();
+  // A scroll by hand: the text moves up by delta pixels (down for a negative
+  // delta), round the endless roll in both directions (the offset stays in 0 to
+  // content height - 1), and the roll pauses. Nothing without a text.
+  void ScrollBy(std::int32_t delta);
+  // The page step: the box's height less one line.
+  std::int32_t PageStep() const { return height > kScrollLineStep ? height - kScrollLineStep : 1; }
+  // The wheel's delta (positive away from the reader: the text moves down) in
+  // pixels, at three lines a notch; parts of a notch count in proportion.
+  static std::int32_t WheelStep(std::int32_t wheelDelta);
 
   struct Placement {
     std::size_t line = 0;

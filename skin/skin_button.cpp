@@ -100,7 +100,7 @@ void SkinButton::Draw(std::uint8_t alpha, bool force) {
   DrawImageFaded(graphics.get(), picture, fade.get(), r, 0, 0);
 
   if (caption_ && !caption_->empty()) DrawCaption(graphics.get(), alpha);
-  if (focusRing_) DrawFocusRing(graphics.get(), r, alpha);
+  if (focusRing_) DrawFocusRing(graphics.get(), surfaces_->frame, r, alpha);
 }
 
 void SkinButton::DrawCaption(Gdiplus::GpGraphics* graphics, std::uint8_t alpha) {

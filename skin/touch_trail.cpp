@@ -42,6 +42,11 @@ void TouchTrail::Draw(std::uint8_t alpha, bool force) {
   if (!graphics) return;
   for (const auto& step : logic_.DrawPlan(alpha)) {
     UniqueImageAttributes fade = MakeFadeAttributes(step.factor);
+    // Each point's turn is prepended to the world transform the surface handed
+    // out, which carries the display scale; restoring that state after the
+    // point (rather than resetting to identity) keeps the next point scaled.
+    Gdiplus::GraphicsState saved = 0;
+    if (G::GdipSaveGraphics(graphics.get(), &saved) != Gdiplus::Ok) return;
     G::GdipTranslateWorldTransform(graphics.get(), step.translateX, step.translateY, Gdiplus::MatrixOrderPrepend);
     G::GdipRotateWorldTransform(graphics.get(), step.angle, Gdiplus::MatrixOrderPrepend);
     for (std::size_t i = 0; i < logic_.glows.size(); ++i) {
@@ -49,7 +54,7 @@ void TouchTrail::Draw(std::uint8_t alpha, bool force) {
       DrawImageFaded(graphics.get(), glowImages_[i].get(), fade.get(), SkinRect{g.offsetX, g.offsetY, g.width, g.height},
                      0, 0);
     }
-    G::GdipResetWorldTransform(graphics.get());
+    G::GdipRestoreGraphics(graphics.get(), saved);
   }
 }
 

@@ -29,8 +29,10 @@
 #                      once; with the first gone, a new copy installs again (0)
 #   second-copy        a second copy started while the first shows its window
 #                      ends with 1618; the first goes on and closes with 1602
-#   keys-install       the keyboard alone: Tab to English, Enter; the License
-#                      page starts on Agree, Enter; the device is there: 0, English
+#   keys-install       the keyboard alone: an Enter before the first Tab presses
+#                      nothing; Tab, Tab to English, Enter; on the License page
+#                      Enter again presses nothing until Tab has put the focus on
+#                      Agree, Enter; the device is there: 0, English
 #   keys-escape        Escape on the License page (reached by keys): 1602
 #   keys-fade          keys during the window's fade-in and during a cross-fade
 #                      do nothing; Escape once the page is shown closes: 1602
@@ -284,11 +286,17 @@ case $scenario in
     gui_wait_window
     sleep 1
     gui_park_mouse
-    gui_key Tab Return
+    gui_key Return
+    sleep 1.2
+    gui_shot keys-language
+    gui_key Tab Tab Return
     sleep 1.2
     gui_shot keys-license
-    gui_on_device_page && gui_fail "past the License page"
+    [ "$(gui_diff keys-language keys-license)" -gt 10000 ] || gui_fail "no License page"
     gui_key Return
+    sleep 1.2
+    gui_on_device_page && gui_fail "an Enter before the page's first Tab pressed Agree"
+    gui_key Tab Return
     expect_exit 0
     gui_installed || gui_fail "product not installed"
     [ "$(($(wine_reg_query32 "$GUI_KEY" LanguageID)))" = 1033 ] || gui_fail "LanguageID is not English"

@@ -38,8 +38,9 @@ row_of() { convert "$GUI_OUT/$lang-2-license${3:-}.png" -crop "71x1+$1+$2" +repa
 for y in 351 352 353 370 371 372; do
   [ "$(row_of 535 "$y")" = "$(row_of 375 "$y")" ] || gui_fail "the Disagree caption reaches row $y of its button"
 done
-# The keyboard's focus starts on Agree; its ring shows from the first key on.
-gui_key Tab shift+Tab
+# The page comes with nothing focused; the first Tab puts the focus and its
+# ring on Agree.
+gui_key Tab
 sleep 0.3
 gui_shot "$lang-2-license-keys"
 [ "$(row_of 455 351 -keys)" != "$(row_of 455 351)" ] || gui_fail "no focus ring on Agree"

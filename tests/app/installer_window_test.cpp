@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/self_closing_box.h"
+#include "core/contrast.h"
 #include "core/language_switch.h"
 #include "core/text16.h"
 #include "skin/gdiplus_owners.h"
@@ -208,7 +209,7 @@ TEST_F(InstallerWindowTest, KeysDoNothingWhileTheWindowFadesIn) {
   for (WPARAM key : {VK_TAB, VK_RETURN, VK_SPACE, VK_ESCAPE}) Send(WM_KEYDOWN, key, kFirstPress);
   EXPECT_EQ(w_.fade.page, WizardPage::Language);
   EXPECT_EQ(w_.fade.mode, WindowMode::Showing);
-  EXPECT_FALSE(w_.keyboardFocus().ringShown);
+  EXPECT_FALSE(w_.keyboardFocus().focused);
   EXPECT_FALSE(w_.chineseButton->focusRing());
 }
 
@@ -224,7 +225,14 @@ TEST_F(InstallerWindowTest, TabAndEnterChooseALanguageAndTheLicensePageStartsOnA
     EXPECT_FALSE(w_.Button(id)->focusRing());
 
   Send(WM_KEYDOWN, 'A', kFirstPress);  // not a key the window answers
-  EXPECT_FALSE(w_.keyboardFocus().ringShown);
+  EXPECT_FALSE(w_.keyboardFocus().focused);
+  // Before the first Tab nothing is focused: Enter and Space press nothing.
+  Send(WM_KEYDOWN, VK_RETURN, kFirstPress);
+  Send(WM_KEYDOWN, VK_SPACE, kFirstPress);
+  EXPECT_EQ(w_.fade.page, WizardPage::Language);
+  EXPECT_FALSE(w_.chineseButton->focusRing());
+  Send(WM_KEYDOWN, VK_TAB, kFirstPress);
+  EXPECT_TRUE(w_.chineseButton->focusRing()) << "the first Tab lands on the first language";
   Send(WM_KEYDOWN, VK_TAB, kFirstPress);
   EXPECT_TRUE(w_.englishButton->focusRing());
   EXPECT_TRUE(w_.englishButton->dirty()) << "the ring is drawn at the next tick";
@@ -239,6 +247,10 @@ TEST_F(InstallerWindowTest, TabAndEnterChooseALanguageAndTheLicensePageStartsOnA
   Send(WM_KEYDOWN, VK_ESCAPE, kFirstPress);
   EXPECT_EQ(w_.fade.mode, WindowMode::Showing);
   Settle();
+  EXPECT_FALSE(w_.agreeButton->focusRing()) << "the new page comes with nothing focused";
+  Send(WM_KEYDOWN, VK_RETURN, kFirstPress);
+  EXPECT_EQ(w_.fade.page, WizardPage::License);
+  Send(WM_KEYDOWN, VK_TAB, kFirstPress);
   EXPECT_TRUE(w_.agreeButton->focusRing());
 
   // Shift+Tab goes back, round through the close button.
@@ -274,14 +286,20 @@ TEST_F(InstallerWindowTest, EscapeDoesWhatTheCloseButtonDoes) {
 
 TEST_F(InstallerWindowTest, TheFocusRingIsDrawnInsideTheFocusedButton) {
   Settle();
+  const SkinRect r = w_.englishButton->rect();
+  const std::uint32_t face = w_.surfaces.frame.Pixel(r.x + r.width / 2, r.y + 1);
+  Send(WM_KEYDOWN, VK_TAB, kFirstPress);
   Send(WM_KEYDOWN, VK_TAB, kFirstPress);
   w_.OnTimer();
   GdiFlush();
-  // The ring's top line, in the accent blue, one pixel inside the button.
-  const SkinRect r = w_.englishButton->rect();
+  // The ring's top line one pixel inside the button, 3:1 or more from the face
+  // it covers (the chip over the dark background: a white ring).
   const std::uint32_t ring = w_.surfaces.frame.Pixel(r.x + r.width / 2, r.y + 1);
-  EXPECT_GT(ring & 0xFFu, 150u);
-  EXPECT_LT((ring >> 16) & 0xFFu, 80u);
+  const auto luminance = [](std::uint32_t p) {
+    return RelativeLuminance(static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                             static_cast<std::uint8_t>(p));
+  };
+  EXPECT_GE(ContrastRatio(luminance(face), luminance(ring)), 3.0);
   Send(WM_KEYDOWN, VK_TAB, kFirstPress);
   const std::uint32_t before = w_.surfaces.frame.Pixel(r.x + r.width / 2, r.y + 1);
   w_.OnTimer();

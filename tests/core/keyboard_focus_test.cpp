@@ -20,16 +20,21 @@ TEST(KeyboardFocus, KeysAndTheirCommands) {
       {kKeyReturn, true, false, KeyCommand::Press},   {kKeyReturn, false, true, KeyCommand::None},
       {kKeySpace, false, true, KeyCommand::None},     {kKeyEscape, false, false, KeyCommand::Close},
       {kKeyEscape, false, true, KeyCommand::None},    {0x41, false, false, KeyCommand::None},  // A
-      {0x28, false, false, KeyCommand::None},                                                // arrow down
+      {kKeyUp, false, false, KeyCommand::LineUp},     {kKeyDown, false, true, KeyCommand::LineDown},  // held: scrolls on
+      {kKeyPageUp, false, false, KeyCommand::PageUp}, {kKeyPageDown, true, false, KeyCommand::PageDown},
+      {0x25, false, false, KeyCommand::None},                                                // arrow left
   };
   for (const Case& c : cases)
     EXPECT_EQ(CommandForKey(c.key, c.shift, c.repeated), c.command) << c.key << " " << c.shift << c.repeated;
 }
 
-// The buttons visited by n moves in one direction from where the page starts.
+// The buttons visited by n moves in one direction from where the page starts
+// (after the first Tab has put the focus there).
 std::vector<ButtonId> Walk(WizardPage page, int direction, int n) {
   KeyboardFocus f;
   f.FollowPage(page);
+  f.Move(1);
+  EXPECT_EQ(f.button, StartFocus(page));
   std::vector<ButtonId> out;
   for (int i = 0; i < n; ++i) {
     f.Move(direction);
@@ -54,15 +59,36 @@ TEST(KeyboardFocus, TabOrderOfEachPageWrapsThroughTheCloseButton) {
   }
 }
 
-TEST(KeyboardFocus, APageChangeMovesTheFocusToWhereThatPageStarts) {
+// Each page comes with nothing focused, whichever way it is entered: the first
+// Tab or Shift+Tab of the page focuses where it starts, never a neighbour, and
+// on the Device and Installing pages only a Tab ever reaches the close button.
+TEST(KeyboardFocus, NothingIsFocusedUntilThePagesFirstTab) {
+  for (const WizardPage page : {WizardPage::Language, WizardPage::License, WizardPage::Device,
+                                WizardPage::Installing}) {
+    for (const int direction : {1, -1}) {
+      KeyboardFocus f;
+      f.FollowPage(page);
+      EXPECT_FALSE(f.focused) << static_cast<int>(page);
+      f.Move(direction);
+      EXPECT_TRUE(f.focused);
+      EXPECT_EQ(f.button, StartFocus(page)) << static_cast<int>(page) << " " << direction;
+    }
+  }
+  KeyboardFocus start;
+  EXPECT_FALSE(start.focused) << "nor at the start of the run";
+}
+
+TEST(KeyboardFocus, APageChangeTakesTheFocusAway) {
   KeyboardFocus f;
-  f.ringShown = true;
+  f.Move(1);
   f.Move(1);
   EXPECT_FALSE(f.FollowPage(WizardPage::Language)) << "the same page keeps the focus";
   EXPECT_EQ(f.button, ButtonId::English);
+  EXPECT_TRUE(f.focused);
   EXPECT_TRUE(f.FollowPage(WizardPage::License));
+  EXPECT_FALSE(f.focused) << "an Enter meant for the last page presses nothing here";
+  f.Move(1);
   EXPECT_EQ(f.button, ButtonId::Agree);
-  EXPECT_TRUE(f.ringShown) << "once shown, the ring stays on";
   // A focus left on a button of another page moves on from the close button.
   f.button = ButtonId::Chinese;
   f.Move(1);

@@ -76,6 +76,49 @@ TEST(ScrollLogic, StepsEverySecondTickAndWraps) {
   EXPECT_FALSE(empty.dirty);
 }
 
+// A scroll by hand moves the text round the endless roll in both directions and
+// stops the roll for good; a text-less box does not move.
+TEST(ScrollLogic, ScrollByHandWrapsBothWaysAndPausesTheRoll) {
+  struct Case {
+    std::int32_t from, delta, to;
+  } const cases[] = {
+      {-83, 14, 150 - 69},  // the start's negative offset: the same picture, one roll later
+      {0, 14, 14},          {0, -14, 150 - 14},  // up from the top goes round to the end
+      {140, 14, 4},         {149, 1, 0},
+      {10, 300, 10},        // two whole rolls
+      {10, -451, 9},
+  };
+  for (const Case& c : cases) {
+    ScrollLogic s;
+    s.SetText(u"A\nB\nC\nD\nE\nF", FixedHeight);  // 6 x 20 + 30 = 150
+    ASSERT_EQ(s.contentHeight, 150);
+    s.offset = c.from;
+    s.autoscroll = true;
+    s.dirty = false;
+    s.ScrollBy(c.delta);
+    EXPECT_EQ(s.offset, c.to) << c.from << " " << c.delta;
+    EXPECT_TRUE(s.dirty);
+    EXPECT_TRUE(s.paused);
+    for (int tick = 0; tick < 10; ++tick) s.Step();
+    EXPECT_EQ(s.offset, c.to) << "the roll stays paused";
+  }
+  ScrollLogic empty;
+  empty.dirty = false;
+  empty.ScrollBy(14);
+  EXPECT_EQ(empty.offset, -83);
+  EXPECT_FALSE(empty.dirty);
+  EXPECT_FALSE(empty.paused);
+}
+
+TEST(ScrollLogic, KeyAndWheelSteps) {
+  ScrollLogic s;
+  EXPECT_EQ(s.PageStep(), 167 - kScrollLineStep);
+  EXPECT_EQ(ScrollLogic::WheelStep(120), -3 * kScrollLineStep) << "away from the reader: back up the text";
+  EXPECT_EQ(ScrollLogic::WheelStep(-240), 6 * kScrollLineStep);
+  EXPECT_EQ(ScrollLogic::WheelStep(40), -kScrollLineStep) << "a third of a notch on a fine wheel";
+  EXPECT_EQ(ScrollLogic::WheelStep(0), 0);
+}
+
 using P = ScrollLogic::Placement;
 
 TEST(ScrollLogic, DrawPasses) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
+#include "core/contrast.h"
 #include "skin/skin_font.h"
 #include "skin_test_support.h"
 
@@ -141,7 +143,7 @@ TEST(SkinButton, ACaptionTooWideForItsButtonIsDrawnOnOneLineInside) {
   }
 }
 
-TEST(SkinButton, FocusRingIsAThinRoundedOutlineInsideTheButton) {
+TEST(SkinButton, FocusRingIsATwoPixelRoundedOutlineInsideTheButton) {
   TestSurfaces t;
   SkinButton b(&t.s);
   ASSERT_TRUE(b.Setup(450, 350, kClear));
@@ -157,16 +159,20 @@ TEST(SkinButton, FocusRingIsAThinRoundedOutlineInsideTheButton) {
   EXPECT_EQ(ring.top, r.y + 1);
   EXPECT_EQ(ring.right, r.x + r.width - 2);
   EXPECT_EQ(ring.bottom, r.y + r.height - 2);
-  // Straight sides one pixel wide in the accent blue; rounded corners; empty inside.
-  const std::uint32_t top = t.s.frame.Pixel(r.x + 40, r.y + 1);
-  EXPECT_EQ(AlphaOf(top), 254);
-  EXPECT_EQ(RedOf(top), 0);
-  EXPECT_NEAR(GreenOf(top), 160, 1);  // premultiplied by 254 / 255
-  EXPECT_NEAR(BlueOf(top), 233, 1);
-  EXPECT_EQ(AlphaOf(t.s.frame.Pixel(r.x + 40, r.y + 2)), 0);
-  EXPECT_EQ(AlphaOf(t.s.frame.Pixel(r.x + 1, r.y + 12)), 254);
+  // Straight sides two pixels wide, white over a transparent (black) face;
+  // rounded corners; empty inside.
+  for (const int row : {1, 2}) {
+    const std::uint32_t top = t.s.frame.Pixel(r.x + 40, r.y + row);
+    EXPECT_EQ(AlphaOf(top), 255) << row;
+    EXPECT_EQ(RedOf(top), 255) << row;
+    EXPECT_EQ(BlueOf(top), 255) << row;
+    EXPECT_EQ(AlphaOf(t.s.frame.Pixel(r.x + row, r.y + 12)), 255) << row;
+  }
+  EXPECT_EQ(AlphaOf(t.s.frame.Pixel(r.x + 40, r.y + 3)), 0);
   EXPECT_LT(AlphaOf(t.s.frame.Pixel(r.x + 1, r.y + 1)), 200) << "the corner is rounded off";
-  EXPECT_EQ(Scan(t.s.frame, SkinRect{r.x + 3, r.y + 3, r.width - 6, r.height - 6}).count, 0);
+  // Inside the sides nothing (the rounded corners' inner edges reach a little further in).
+  EXPECT_EQ(Scan(t.s.frame, SkinRect{r.x + 3, r.y + 6, r.width - 6, r.height - 12}).count, 0);
+  EXPECT_EQ(Scan(t.s.frame, SkinRect{r.x + 6, r.y + 3, r.width - 12, r.height - 6}).count, 0);
 
   // At a page's alpha, and gone again when the focus leaves.
   TestSurfaces u;
@@ -174,12 +180,62 @@ TEST(SkinButton, FocusRingIsAThinRoundedOutlineInsideTheButton) {
   ASSERT_TRUE(faded.Setup(450, 350, kClear));
   faded.SetFocusRing(true);
   faded.Draw(128, true);
-  EXPECT_NEAR(AlphaOf(u.s.frame.Pixel(r.x + 40, r.y + 1)), 127, 1);
+  EXPECT_NEAR(AlphaOf(u.s.frame.Pixel(r.x + 40, r.y + 1)), 128, 1);
   faded.SetFocusRing(false);
   EXPECT_TRUE(faded.dirty());
   EraseWholeFrame(u.s);
   faded.Draw(255, false);
   EXPECT_EQ(Scan(u.s.frame, r).count, 0);
+}
+
+// On every kind of face (light, dark, saturated, see-through over the window's
+// background) and at 100 % and 200 %, the ring's pixels differ from
+// the same pixels without the ring by 3:1 or more, over two layout pixels of
+// each side.
+TEST(SkinButton, FocusRingStandsOutThreeToOneFromEveryFace) {
+  const auto luminance = [](std::uint32_t p) { return RelativeLuminance(RedOf(p), GreenOf(p), BlueOf(p)); };
+  struct Face {
+    const char* name;
+    std::uint16_t image;
+    std::uint32_t background;
+  } const faces[] = {
+      {"white", kGlow, 0}, {"red", kNormal, 0}, {"green", kPressed, 0}, {"blue", kHover, 0},
+      {"clear over dark", kClear, 0xFF102030u}, {"clear over mid blue", kClear, 0xFF3366CCu},
+      {"clear over light", kClear, 0xFFE6EDF4u},
+  };
+  for (const std::uint32_t dpi : {96u, 192u}) {
+    for (const Face& f : faces) {
+      SCOPED_TRACE(std::string(f.name) + " at " + std::to_string(dpi));
+      TestSurfaces plain{DisplayScale(dpi)}, focused{DisplayScale(dpi)};
+      for (TestSurfaces* t : {&plain, &focused}) {
+        if (f.background) t->FillBackground(f.background);
+        EraseWholeFrame(t->s);
+        SkinButton b(&t->s);
+        ASSERT_TRUE(b.Setup(100, 100, f.image));
+        b.SetFocusRing(t == &focused);
+        b.Draw(255, true);
+      }
+      SkinButton probe(&plain.s);
+      ASSERT_TRUE(probe.Setup(100, 100, f.image));
+      const SkinRect r = plain.s.frame.scale().Cover(probe.rect());
+      const int f2 = static_cast<int>(dpi / 96);
+      // Across the middle of the left side and down the middle of the top side.
+      for (int i = 0; i < 4 * f2; ++i) {
+        const int ringRow = i >= f2 && i < 3 * f2;
+        const std::uint32_t pl = plain.s.frame.Pixel(r.x + i, r.y + r.height / 2);
+        const std::uint32_t fo = focused.s.frame.Pixel(r.x + i, r.y + r.height / 2);
+        const std::uint32_t plTop = plain.s.frame.Pixel(r.x + r.width / 2, r.y + i);
+        const std::uint32_t foTop = focused.s.frame.Pixel(r.x + r.width / 2, r.y + i);
+        if (ringRow) {
+          EXPECT_GE(ContrastRatio(luminance(pl), luminance(fo)), 3.0) << "left " << i;
+          EXPECT_GE(ContrastRatio(luminance(plTop), luminance(foTop)), 3.0) << "top " << i;
+        } else {
+          EXPECT_EQ(pl, fo) << "left " << i;
+          EXPECT_EQ(plTop, foTop) << "top " << i;
+        }
+      }
+    }
+  }
 }
 
 TEST(SkinButton, ClickWithoutTheMouseRunsTheActionAndKeepsTheState) {

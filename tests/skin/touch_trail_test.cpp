@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "skin_test_support.h"
 
 namespace touch {
@@ -87,6 +89,43 @@ TEST(TouchTrail, TicksWithTheCrtSourceStayInTheArea) {
   EXPECT_NEAR(trail.logic().angle, 300.0f, 0.01f);
   trail.Draw(255, false);
   EXPECT_GT(Scan(t.s.frame, SkinRect{0, 0, 706, 402}).count, 0);
+}
+
+// At 150 % and 200 % every point of the trail is drawn where the layout puts it
+// times the scale (the box of what is drawn is the 100 % box scaled), and the
+// erase takes all of it away again: no point is drawn unscaled near the origin
+// where no erase reaches.
+TEST(TouchTrail, DrawnAndErasedThroughTheDisplayScale) {
+  const auto drawTrail = [](TestSurfaces& t) {
+    TouchTrail trail(&t.s);
+    trail.Reset();
+    EXPECT_TRUE(trail.AddGlow(-68, 5, kGlow));
+    EXPECT_TRUE(trail.AddGlow(28, -32, kGlow));
+    TrailLogic& l = trail.logic();
+    for (int i = 0; i < 6; ++i) l.ring[i] = TrailNode{150 + 30 * i, 120 + 5 * i, 12.0f * i};
+    l.current = 5;
+    trail.Draw(255, true);
+    const PixelStats drawn = Scan(t.s.frame, SkinRect{0, 0, t.s.frame.width(), t.s.frame.height()});
+    l.dirty = true;
+    trail.Erase();
+    return std::pair{drawn, Scan(t.s.frame, SkinRect{0, 0, t.s.frame.width(), t.s.frame.height()})};
+  };
+  TestSurfaces layout;
+  const auto [at100, left100] = drawTrail(layout);
+  ASSERT_GT(at100.count, 0);
+  EXPECT_EQ(left100.count, 0);
+  for (const std::uint32_t dpi : {144u, 192u}) {
+    SCOPED_TRACE(dpi);
+    TestSurfaces t{DisplayScale(dpi)};
+    const auto [drawn, left] = drawTrail(t);
+    const double f = DisplayScale(dpi).factor();
+    EXPECT_NEAR(drawn.left, at100.left * f, 2.0);
+    EXPECT_NEAR(drawn.top, at100.top * f, 2.0);
+    EXPECT_NEAR(drawn.right + 1, (at100.right + 1) * f, 2.0);
+    EXPECT_NEAR(drawn.bottom + 1, (at100.bottom + 1) * f, 2.0);
+    EXPECT_NEAR(drawn.count, at100.count * f * f, at100.count * f * f * 0.05);
+    EXPECT_EQ(left.count, 0);
+  }
 }
 
 }  // namespace
