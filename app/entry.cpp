@@ -69,6 +69,17 @@ void NoteExit(RunLog* log, int code, std::u16string_view why) {
   log->Write(line);
 }
 
+// A run that installs at once has nobody to show the default folder to: a Path it
+// cannot use ends it before it changes anything, with the value and the reason in
+// the run log, rather than installing somewhere the administrator did not ask
+// for. A run that shows the wizard keeps the default, which the page shows.
+bool EndsOnUnusablePath(const SetupSettings* settings, RunLog* log) {
+  if (!settings || !settings->licenseAccepted || settings->pathRefusal.empty()) return false;
+  Note(log, u"settings: Path \"" + settings->refusedPath + u"\" cannot be used: " + settings->pathRefusal +
+                u"; nothing was changed");
+  return true;
+}
+
 std::u16string LoadTitle(HINSTANCE instance) {
   wchar_t buffer[kTitleUnits] = {};
   LoadStringW(instance, kTitleStringId, buffer, kTitleUnits);
@@ -109,6 +120,11 @@ int RunInstaller(HINSTANCE instance) {
     return kExitAnotherInstallation;
   }
   const std::shared_ptr<RunLog> runLog = OpenRequestedRunLog(window->settings.get(), exePath, settingsPath, false);
+  if (EndsOnUnusablePath(window->settings.get(), runLog.get())) {
+    if (window->gdiplusStarted) Gdiplus::GdiplusShutdown(window->gdiplusToken);
+    NoteExit(runLog.get(), kExitFailed, u"the install folder cannot be used");
+    return kExitFailed;
+  }
 
   window->PlaceWindow();
   RegisterMainWindowClass(instance, W(className));

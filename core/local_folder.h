@@ -20,7 +20,8 @@ namespace touch {
 // ("\\server\share") or device ("\\?\C:\x", "\\.\x") path, for a component that is
 // not a plain name (core/plain_name.h: a stream, a device name, a trailing dot or
 // blank, a control character) or that holds one of < > " | ? *, and for a normal
-// form over 259 characters.
-bool NormalLocalFolder(std::u16string_view path, std::u16string& out);
+// form over 259 characters. On false, why (when given) receives the reason in
+// words, for the run log of a run that cannot use the folder it was given.
+bool NormalLocalFolder(std::u16string_view path, std::u16string& out, std::u16string* why = nullptr);
 
 }  // namespace touch

@@ -11,6 +11,7 @@
 #include <tinyxml.h>
 
 #include "core/local_folder.h"
+#include "core/settings_encoding.h"
 #include "core/text16.h"
 
 namespace touch {
@@ -21,12 +22,24 @@ namespace {
 // lead byte's whole sequence before it looks for the end of the text, so a sequence
 // that the file's end cuts off would take it past the last byte; the text handed
 // to it is followed by zero bytes enough for the longest sequence.
-bool ParseSettingsFile(std::FILE* file, TiXmlDocument& document) {
+//
+// The encoding is decided here rather than by the reader, which takes a
+// declaration without an encoding for UTF-8 and knows no UTF-16: a UTF-16 file is
+// handed over as UTF-8, a file with the UTF-8 mark is left to the reader (which
+// then writes the mark back), and every other file is read as UTF-8 only when its
+// declaration says so, as 8-bit code-page text otherwise.
+bool ParseSettingsFile(std::FILE* file, TiXmlDocument& document, SettingsEncoding& encoding) {
   constexpr std::size_t kLongestSequence = 4;
   std::string raw;
   char chunk[4096];
   for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) raw.append(chunk, n);
   if (std::ferror(file) || raw.empty()) return false;
+  encoding = DetectSettingsEncoding(raw);
+  if (IsUtf16(encoding)) {
+    std::string utf8;
+    if (!Utf16FileToUtf8(raw, encoding, utf8)) return false;
+    raw = std::move(utf8);
+  }
   raw.resize(std::char_traits<char>::length(raw.c_str()));
   std::string text;
   text.reserve(raw.size() + kLongestSequence);
@@ -39,9 +52,30 @@ bool ParseSettingsFile(std::FILE* file, TiXmlDocument& document) {
     if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
   }
   text.append(kLongestSequence, '\0');
-  document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+  const TiXmlEncoding reading = encoding == SettingsEncoding::Utf8WithMark ? TIXML_ENCODING_UNKNOWN
+                                : encoding == SettingsEncoding::Ansi         ? TIXML_ENCODING_LEGACY
+                                                                             : TIXML_ENCODING_UTF8;
+  document.Parse(text.c_str(), nullptr, reading);
   return !document.Error();
 }
+
+// How the Path and Log values of one file turn into UTF-16 and back.
+struct ValueText {
+  SettingsEncoding encoding;
+  const SettingsPlatform& platform;
+
+  // False for a UTF-8 or UTF-16 file whose value is no valid UTF-8.
+  bool Widen(std::string_view value, std::u16string& out) const {
+    if (encoding == SettingsEncoding::Ansi) {
+      out = platform.widen(value);
+      return true;
+    }
+    return FromUtf8(value, out);
+  }
+  std::string Narrow(std::u16string_view value) const {
+    return encoding == SettingsEncoding::Ansi ? platform.narrow(value) : ToUtf8(value);
+  }
+};
 
 struct LanguageName {
   const char* name;
@@ -58,8 +92,7 @@ using UniqueCFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // Applies each present attribute to the record and appends each missing one (HID
 // also when it is not a number) with the record's current value.
-void ApplyAttributes(TiXmlElement& element, SetupSettings& s, const SettingsPlatform& platform,
-                     bool& changed) {
+void ApplyAttributes(TiXmlElement& element, SetupSettings& s, const ValueText& text, bool& changed) {
   if (const char* v = element.Attribute("Lang")) {
     for (const LanguageName& l : kLanguages)
       if (std::string_view(v) == l.name) s.languageId = l.id;
@@ -94,18 +127,24 @@ void ApplyAttributes(TiXmlElement& element, SetupSettings& s, const SettingsPlat
   if (const char* v = element.Attribute("Path")) {
     // Only an absolute local folder is taken, in its normal form; anything else (a
     // relative, UNC or device path, or one that does not fit the 259-character
-    // field) is not turned into some other folder: the default stays, and the file
-    // keeps what the administrator wrote.
-    NormalLocalFolder(platform.widen(v), s.path);
+    // field) is not turned into some other folder: the default stays, the file
+    // keeps what the administrator wrote, and the refusal is kept for the run.
+    std::u16string wide;
+    if (!text.Widen(v, wide)) {
+      s.refusedPath = text.platform.widen(v);  // as near as the bytes can be shown
+      s.pathRefusal = u"it is not valid UTF-8 text";
+    } else if (!NormalLocalFolder(wide, s.path, &s.pathRefusal)) {
+      s.refusedPath = std::move(wide);
+    }
   } else {
-    element.SetAttribute("Path", platform.narrow(s.path));
+    element.SetAttribute("Path", text.Narrow(s.path));
     changed = true;
   }
 
   // Only on request: a file without Log asks for no run log and stays as it is.
   if (const char* v = element.Attribute("Log")) {
-    std::u16string wide = platform.widen(v);
-    if (FitsPath(wide)) s.log = std::move(wide);
+    std::u16string wide;
+    if (text.Widen(v, wide) && FitsPath(wide)) s.log = std::move(wide);
   }
 }
 
@@ -137,23 +176,30 @@ bool LoadSettings(const std::u16string& filePath, SetupSettings& settings,
   if (!platform.openFile || !platform.widen || !platform.narrow) return false;
 
   TiXmlDocument document;
+  SettingsEncoding encoding = SettingsEncoding::Ansi;
   {
     UniqueCFile in(platform.openFile(filePath, "rb"));
-    if (!in || !ParseSettingsFile(in.get(), document)) return false;
+    if (!in || !ParseSettingsFile(in.get(), document, encoding)) return false;
   }
 
+  const ValueText text{encoding, platform};
   bool changed = false;
   if (TiXmlElement* element = document.FirstChildElement("Unattended")) {
-    ApplyAttributes(*element, settings, platform, changed);
+    ApplyAttributes(*element, settings, text, changed);
   } else {
     TiXmlElement fresh("Unattended");
-    ApplyAttributes(fresh, settings, platform, changed);
+    ApplyAttributes(fresh, settings, text, changed);
     document.InsertEndChild(fresh);
   }
 
   if (changed) {
     // A file that cannot be written leaves the settings read in effect.
-    if (UniqueCFile out{platform.openFile(filePath, "w")}) {
+    if (IsUtf16(encoding)) {
+      TiXmlPrinter printer;
+      document.Accept(&printer);
+      const std::string bytes = Utf8ToUtf16File(printer.Str(), encoding);
+      if (UniqueCFile out{platform.openFile(filePath, "wb")}) std::fwrite(bytes.data(), 1, bytes.size(), out.get());
+    } else if (UniqueCFile out{platform.openFile(filePath, "w")}) {
       // SaveFile(FILE*) writes EF BB BF first when the file had them, then prints.
       document.SaveFile(out.get());
     }

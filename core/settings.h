@@ -26,6 +26,11 @@ struct SetupSettings {
   // Log: where the run log goes (a full path, or a name relative to the program's
   // folder); empty: no run log. Optional: a missing Log is not written back.
   std::u16string log;
+  // A Path that the file gives but that cannot be used: the value as read, and why
+  // (pathRefusal is empty when Path was taken or absent). path keeps the default;
+  // a run that installs unattended ends on it instead, before any change.
+  std::u16string refusedPath;
+  std::u16string pathRefusal;
 };
 
 // What the settings logic needs from the system.
@@ -34,7 +39,8 @@ struct SettingsPlatform {
   std::u16string programFiles;
   // Opens a file by its UTF-16 path with a C mode string; null on failure.
   std::function<std::FILE*(const std::u16string& path, const char* mode)> openFile;
-  // The Path attribute's 8-bit text (system ANSI code page) to UTF-16, and back.
+  // 8-bit text in the system ANSI code page to UTF-16, and back: the Path and Log
+  // values of a file that is neither UTF-8 nor UTF-16 (core/settings_encoding.h).
   std::function<std::u16string(std::string_view)> widen;
   std::function<std::string(std::u16string_view)> narrow;
 };
@@ -42,9 +48,12 @@ struct SettingsPlatform {
 // Reads the settings file at filePath into settings (defaults first), appends the
 // missing attributes and rewrites the file when it appended any. Returns false when
 // the file is missing, empty or not well-formed XML; true otherwise, whether or not
-// the rewrite succeeded. Path is taken in its normal form when it is an absolute
-// local folder (core/local_folder.h); any other Path (empty, relative, UNC, a device
-// path, longer than 259 characters) is ignored, the default folder stays, and the
+// the rewrite succeeded. The file is read in its own encoding (UTF-8 or UTF-16 by
+// their marks, UTF-8 by its declaration, the ANSI code page otherwise) and a
+// rewrite keeps that encoding and its mark. Path is taken in its normal form when
+// it is an absolute local folder (core/local_folder.h); any other Path (empty,
+// relative, UNC, a device path, longer than 259 characters) is refused: the
+// default folder stays, refusedPath and pathRefusal say what and why, and the
 // file keeps it as it is. The optional Log attribute is read when present (a value
 // over 259 characters is ignored) and never added, so it alone never causes a
 // rewrite; a rewrite keeps it as it stands.

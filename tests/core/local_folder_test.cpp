@@ -68,5 +68,37 @@ TEST(NormalLocalFolder, IgnoresEverythingElse) {
   }
 }
 
+// The reason goes into the run log of a run that ends on the folder: it names
+// what is wrong with the value, not merely that something is.
+TEST(NormalLocalFolder, SaysWhyItRefuses) {
+  struct Case {
+    std::u16string in;
+    std::u16string reason;
+  };
+  const Case cases[] = {
+      {u"", u"it is empty"},
+      {u"Program Files", u"it is not an absolute path on a local drive"},
+      {u"1:\\x", u"it is not an absolute path on a local drive"},
+      {u"C:Windows", u"it is relative to the current folder of a drive"},
+      {u"\\\\server\\share", u"it names a network share, not a local drive"},
+      {u"//server/share", u"it names a network share, not a local drive"},
+      {u"\\\\?\\C:\\x", u"it is a device path"},
+      {u"\\??\\C:\\x", u"it is a device path"},
+      {u"C:\\trail.\\x", u"the folder name \"trail.\" is no plain name (a trailing dot or blank, a device name, "
+                         u"a stream or a control character)"},
+      {u"C:\\a<b", u"the folder name \"a<b\" holds one of < > \" | ? *"},
+      {u"C:\\" + std::u16string(257, u'a'), u"it is 260 characters long; at most 259 fit"},
+      {u"C:\\" + std::u16string(200, u'a') + u"\\" + std::u16string(100, u'b'),
+       u"it is 304 characters long; at most 259 fit"},
+      {u"C:\\" + std::u16string(297, u'a'), u"it is 300 characters long; at most 259 fit"},
+  };
+  for (const Case& c : cases) {
+    std::u16string out = u"unchanged", why;
+    EXPECT_FALSE(NormalLocalFolder(c.in, out, &why)) << Narrow(c.in);
+    EXPECT_EQ(Narrow(why), Narrow(c.reason)) << Narrow(c.in);
+    EXPECT_EQ(out, u"unchanged");
+  }
+}
+
 }  // namespace
 }  // namespace touch

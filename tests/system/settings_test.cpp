@@ -1,6 +1,7 @@
 // The settings file against real files in a scratch folder, with a fixed Program
 // Files folder and a one-byte code page standing in for the system's.
 #include "core/settings.h"
+#include "core/text16.h"
 #ifdef _WIN32
 #include "system/settings_win.h"
 #endif
@@ -273,6 +274,213 @@ TEST_F(SettingsTest, PathValues) {
   Write("<Unattended/>");
   ASSERT_TRUE(Load());
   EXPECT_NE(Read().find("Path=\"C:\\Programme \xFC\""), std::string::npos);
+}
+
+// A stand-in for the double-byte code pages of Korea and China: the pairs below
+// are single characters, every other byte is Latin-1 as above. The last byte of
+// each pair, like the Latin-1 letters, would start a UTF-8 sequence.
+struct DoubleBytePair {
+  const char* bytes;
+  char16_t unit;
+};
+constexpr DoubleBytePair kDoubleByte[] = {
+    {"\xC5\xCD", u'\uD130'}, {"\xC4\xA1", u'\uCE58'}, {"\xC6\xD0", u'\uD328'}, {"\xB3\xCE", u'\uB110'},
+    {"\xB4\xA5", u'\u89E6'}, {"\xC3\xFE", u'\u6478'}, {"\xC6\xC1", u'\u5C4F'},
+};
+std::u16string WidenDoubleByte(std::string_view s) {
+  std::u16string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    bool pair = false;
+    for (const DoubleBytePair& p : kDoubleByte) {
+      if (s.substr(i, 2) == p.bytes) {
+        out.push_back(p.unit);
+        pair = true;
+        ++i;
+        break;
+      }
+    }
+    if (!pair) out.push_back(static_cast<unsigned char>(s[i]));
+  }
+  return out;
+}
+std::string NarrowDoubleByte(std::u16string_view s) {
+  std::string out;
+  for (char16_t c : s) {
+    bool pair = false;
+    for (const DoubleBytePair& p : kDoubleByte) {
+      if (p.unit == c) {
+        out += p.bytes;
+        pair = true;
+      }
+    }
+    if (!pair) out.push_back(c < 0x100 ? static_cast<char>(c) : '?');
+  }
+  return out;
+}
+
+enum class Form { Utf8Mark, Utf8Declared, Utf8DeclaredLower, Utf16Le, Utf16Be, Ansi, AnsiDeclared, AnsiNamed };
+
+const char* FormName(Form f) {
+  switch (f) {
+    case Form::Utf8Mark: return "UTF-8 with its mark";
+    case Form::Utf8Declared: return "UTF-8 by its declaration";
+    case Form::Utf8DeclaredLower: return "UTF-8 by a declaration in lower case and single quotes";
+    case Form::Utf16Le: return "UTF-16 LE with its mark";
+    case Form::Utf16Be: return "UTF-16 BE with its mark";
+    case Form::Ansi: return "code page, no declaration";
+    case Form::AnsiDeclared: return "code page, a declaration without an encoding";
+    case Form::AnsiNamed: return "code page, a declaration naming it";
+  }
+  return "";
+}
+
+std::string Utf16Bytes(std::u16string_view text, bool little) {
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (char16_t c : text) {
+    const char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+    out.push_back(little ? low : high);
+    out.push_back(little ? high : low);
+  }
+  return out;
+}
+
+// The document as a file of the given form.
+std::string Encode(Form form, std::u16string_view document) {
+  switch (form) {
+    case Form::Utf8Mark: return "\xEF\xBB\xBF" + ToUtf8(document);
+    case Form::Utf8Declared: return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + ToUtf8(document);
+    case Form::Utf8DeclaredLower: return "<?xml version='1.0' encoding='utf-8' ?>\n" + ToUtf8(document);
+    case Form::Utf16Le: return Utf16Bytes(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n" + std::u16string(document), true);
+    case Form::Utf16Be: return Utf16Bytes(document, false);
+    case Form::Ansi: return NarrowDoubleByte(document);
+    case Form::AnsiDeclared: return "<?xml version=\"1.0\" ?>\n" + NarrowDoubleByte(document);
+    case Form::AnsiNamed: return "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n" + NarrowDoubleByte(document);
+  }
+  return {};
+}
+
+// The written file back as UTF-16 text, by the form it was read in.
+std::u16string Decode(Form form, const std::string& bytes) {
+  std::u16string out;
+  switch (form) {
+    case Form::Utf8Mark:
+      EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+      EXPECT_TRUE(FromUtf8(bytes.substr(3), out));
+      return out;
+    case Form::Utf8Declared:
+    case Form::Utf8DeclaredLower:
+      EXPECT_TRUE(FromUtf8(bytes, out));
+      return out;
+    case Form::Utf16Le:
+    case Form::Utf16Be: {
+      const bool little = form == Form::Utf16Le;
+      EXPECT_EQ(bytes.substr(0, 2), little ? "\xFF\xFE" : "\xFE\xFF");
+      for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        out.push_back(static_cast<char16_t>(little ? (a | b << 8) : (a << 8 | b)));
+      }
+      return out;
+    }
+    case Form::Ansi:
+    case Form::AnsiDeclared:
+    case Form::AnsiNamed:
+      return WidenDoubleByte(bytes);
+  }
+  return out;
+}
+
+// Every form Notepad writes is read as written, with the characters of the five
+// interface languages in Path, the last one right before the closing quote.
+TEST_F(SettingsTest, EachEncodingIsReadAsWritten) {
+  platform_.widen = WidenDoubleByte;
+  platform_.narrow = NarrowDoubleByte;
+  const std::u16string paths[] = {
+      u"C:\\Touch Screen",          // English
+      u"C:\\Touch Ma\u00df",         // German, ending in sharp s
+      u"C:\\Schermo tattile \u00e9",  // Italian, ending in e acute
+      u"C:\\\uD130\uCE58 \uD328\uB110",  // Korean, ending in a syllable
+      u"C:\\\u89E6\u6478\u5C4F",         // Chinese
+  };
+  const Form forms[] = {Form::Utf8Mark, Form::Utf8Declared, Form::Utf8DeclaredLower, Form::Utf16Le,
+                        Form::Utf16Be,  Form::Ansi,         Form::AnsiDeclared,      Form::AnsiNamed};
+  for (Form form : forms) {
+    for (const std::u16string& path : paths) {
+      SCOPED_TRACE(std::string(FormName(form)) + ": " + ToUtf8(path));
+      // Complete: read, and left byte for byte.
+      const std::string complete = Encode(form, u"<Unattended Lang=\"Korean\" EndUserLicense=\"Agree\" "
+                                                u"ShowPanel=\"No\" HID=\"2\" Path=\"" + path + u"\"/>");
+      Write(complete);
+      ASSERT_TRUE(Load());
+      EXPECT_EQ(settings_.path, path);
+      EXPECT_EQ(settings_.languageId, 1042u);
+      EXPECT_EQ(settings_.hid, 2);
+      EXPECT_TRUE(settings_.pathRefusal.empty());
+      EXPECT_EQ(Read(), complete);
+
+      // Incomplete: rewritten in the same encoding, with its mark, Path intact.
+      Write(Encode(form, u"<Unattended Path=\"" + path + u"\"/>"));
+      ASSERT_TRUE(Load());
+      EXPECT_EQ(settings_.path, path);
+      const std::u16string written = Decode(form, Read());
+      EXPECT_NE(written.find(u"<Unattended Path=\"" + path + u"\" Lang=\"English\" EndUserLicense=\"Disagree\""),
+                std::u16string::npos);
+      SetupSettings again;
+      ASSERT_TRUE(LoadSettings(file_.u16string(), again, platform_));
+      EXPECT_EQ(again.path, path);
+    }
+  }
+}
+
+// The default folder written into a file that lacks Path is in the file's encoding.
+TEST_F(SettingsTest, MissingPathIsWrittenInTheFilesEncoding) {
+  platform_.programFiles = u"C:\\Programme \u00fc";
+  Write("\xEF\xBB\xBF<Unattended/>");
+  ASSERT_TRUE(Load());
+  EXPECT_NE(Read().find("Path=\"C:\\Programme \xC3\xBC\""), std::string::npos);
+  Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Unattended/>");
+  ASSERT_TRUE(Load());
+  EXPECT_NE(Read().find("Path=\"C:\\Programme \xC3\xBC\""), std::string::npos);
+  Write("<?xml version=\"1.0\"?><Unattended/>");
+  ASSERT_TRUE(Load());
+  EXPECT_NE(Read().find("Path=\"C:\\Programme \xFC\""), std::string::npos);
+  // UTF-16 is a Windows text file whatever the platform: CR LF.
+  Write(Utf16Bytes(u"<Unattended/>", true));
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(Decode(Form::Utf16Le, Read()), u"<Unattended Lang=\"English\" EndUserLicense=\"Disagree\" "
+                                            u"ShowPanel=\"No\" HID=\"1\" Path=\"C:\\Programme \u00fc\" />\r\n");
+}
+
+// A Path that cannot be used leaves the default and says what it was and why.
+TEST_F(SettingsTest, RefusedPathIsKeptWithItsReason) {
+  struct Case {
+    std::string value;
+    std::u16string refused;
+    const char16_t* reason;  // a part of the reason
+  };
+  const Case cases[] = {
+      {"D:\\" + std::string(257, 'a'), u"D:\\" + std::u16string(257, u'a'), u"260 characters long"},
+      {"D:\\" + std::string(297, 'a'), u"D:\\" + std::u16string(297, u'a'), u"300 characters long"},
+      {"D:\\Touch.", u"D:\\Touch.", u"\"Touch.\" is no plain name"},
+      {"D:\\Touch ", u"D:\\Touch ", u"\"Touch \" is no plain name"},
+      {"\\\\server\\share", u"\\\\server\\share", u"network share"},
+      {"Touch", u"Touch", u"not an absolute path"},
+      {"", u"", u"empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.substr(0, 20));
+    Write("<Unattended Lang=\"English\" EndUserLicense=\"Agree\" ShowPanel=\"No\" HID=\"1\" Path=\"" + c.value +
+          "\"/>");
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(settings_.path, kProgramFiles);
+    EXPECT_EQ(settings_.refusedPath, c.refused);
+    EXPECT_NE(settings_.pathRefusal.find(c.reason), std::u16string::npos) << ToUtf8(settings_.pathRefusal);
+  }
+  // A value that is no UTF-8 in a file that says it is.
+  Write("\xEF\xBB\xBF<Unattended Lang=\"English\" EndUserLicense=\"Agree\" ShowPanel=\"No\" HID=\"1\" "
+        "Path=\"C:\\x\xFF\"/>");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(settings_.path, kProgramFiles);
+  EXPECT_EQ(settings_.pathRefusal, u"it is not valid UTF-8 text");
 }
 
 TEST_F(SettingsTest, UnreadableFilesGiveNoSettingsAndStayAsTheyAre) {
