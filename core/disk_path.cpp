@@ -11,6 +11,17 @@ bool DiskPathOf(const PackageFile& file, std::u16string& out) {
   return JoinPath(out, {file.tree->extractionRoot, file.name});
 }
 
+std::u16string ShownPathOf(const PackageFile& file) {
+  std::u16string path = file.tree ? file.tree->extractionRoot : std::u16string();
+  path += u'\\';
+  if (file.directory) {
+    path += file.directory->name;
+    path += u'\\';
+  }
+  path += file.name;
+  return path;
+}
+
 bool DiskPathOf(const PackageTree& tree, const PackageDir& dir, std::u16string& out) {
   return JoinPath(out, {tree.extractionRoot, dir.name});
 }

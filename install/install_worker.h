@@ -1,8 +1,9 @@
 // The install worker: one whole installation on a thread of its own, from the plan
 // the install script filled and the parameters the window hands over. It reports
 // to the window only through progress messages and shares only the plan's run
-// flag; every change it makes is recorded in an install log, written on success
-// and walked backwards to roll the installation back on failure or cancel.
+// flag; every change it makes is recorded in an install log, which is on disk from
+// the moment the product folder exists (install_journal.h), completed when the
+// installation is kept and walked backwards to roll it back on failure or cancel.
 #pragma once
 
 #include <windows.h>

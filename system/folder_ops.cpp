@@ -4,6 +4,7 @@
 #include "core/disk_path.h"
 #include "core/text16.h"
 #include "system/full_path.h"
+#include "system/path_exists.h"
 #include "system/win_handles.h"
 
 namespace touch {
@@ -51,6 +52,10 @@ void ForEachEntry(const std::u16string& folder, Visit visit) {
 }
 
 }  // namespace
+
+void CreateFolderIfAbsent(const std::u16string& path) {
+  if (!PathExists(path)) CreateDirectoryW(W(path), nullptr);
+}
 
 void CreateTreeFolders(const PackageTree& tree) {
   if (!FitsPath(tree.extractionRoot)) return;

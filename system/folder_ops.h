@@ -15,6 +15,9 @@ namespace touch {
 void CreateTreeFolders(const PackageTree& tree);
 // Creates dir and, recursively, its sub-directories.
 void CreateFolderBranch(const PackageTree& tree, const PackageDir& dir);
+// Creates the folder's last component unless something of that name exists (the
+// parent exists already). A failure surfaces later, when a file below cannot be made.
+void CreateFolderIfAbsent(const std::u16string& path);
 // Removes every sub-folder that ends up empty, then the folder; deletes no file and
 // does not enter sub-folders whose names begin with a dot or that are links.
 // Returns whether the folder itself went.

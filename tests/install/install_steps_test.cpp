@@ -42,11 +42,12 @@ TEST(InstallSteps, DriverEntriesCountTheirInstallRuns) {
   for (const Case& c : cases) EXPECT_EQ(DriverEntrySteps(c.set, c.amd64, c.hidRuns), c.steps) << c.name;
 }
 
+// Each counted phase's steps, for a plan without entries and for one with every
+// kind of entry.
 TEST(InstallSteps, EveryKindOfEntryAddsItsCount) {
   StepsFixture f;
+  InstallPlan empty;
   InstallPlan plan;
-  EXPECT_EQ(CountInstallSteps(plan, true, 1), 1u) << "only the product key";
-
   plan.tree = std::make_unique<PackageTree>();
   for (int i = 0; i < 5; ++i) plan.tree->allFiles.push_back(std::make_unique<PackageFile>());
   PackageFile* program = f.File(u"panel.exe");
@@ -60,10 +61,34 @@ TEST(InstallSteps, EveryKindOfEntryAddsItsCount) {
   plan.desktopShortcuts = {ShortcutEntry{program, u"D"}};
   plan.autoStart = {FileRef{program}, FileRef{nullptr}};  // an entry without a file is still a step passed
   plan.uninstaller = program;
-  // 5 files, the key, 2 HID runs, a service, 2 + 1 + 1 + 1 entries, 2 values, the uninstall entry.
-  EXPECT_EQ(CountInstallSteps(plan, true, 2), 5u + 1 + 2 + 1 + 5 + 2 + 1);
+
+  using Count = std::uint32_t (*)(const StepBasis&);
+  struct Case {
+    const char* name;
+    Count count;
+    std::uint32_t none;     // the plan without entries
+    std::uint32_t amd64;    // the full plan on x64, 2 HID runs
+    std::uint32_t x86;      // the full plan on x86, 2 HID runs
+  };
+  const Case cases[] = {
+      {"package files", PackageFileSteps, 0, 5, 5},
+      {"the product key, always", ProductKeySteps, 1, 1, 1},
+      {"HID runs; no batch on x86", DriverSteps, 0, 2, 0},
+      {"services", ServiceSteps, 0, 1, 1},
+      {"Start-menu shortcuts", StartMenuShortcutSteps, 0, 2, 2},
+      {"desktop menu entries", DesktopMenuEntrySteps, 0, 1, 1},
+      {"system-folder files", SystemFileSteps, 0, 1, 1},
+      {"desktop shortcuts", DesktopShortcutSteps, 0, 1, 1},
+      {"the uninstall entry", UninstallEntrySteps, 0, 1, 1},
+      {"autostart values", AutoStartSteps, 0, 2, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.count(StepBasis{empty, true, 1}), c.none) << c.name;
+    EXPECT_EQ(c.count(StepBasis{plan, true, 2}), c.amd64) << c.name;
+    EXPECT_EQ(c.count(StepBasis{plan, false, 2}), c.x86) << c.name;
+  }
   plan.uninstaller = nullptr;
-  EXPECT_EQ(CountInstallSteps(plan, false, 2), 5u + 1 + 0 + 1 + 5 + 2);
+  EXPECT_EQ(UninstallEntrySteps(StepBasis{plan, true, 2}), 0u) << "no uninstaller, no entry";
 }
 
 }  // namespace

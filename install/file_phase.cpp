@@ -1,0 +1,150 @@
+// The file phase; see file_phase.h.
+#include "install/file_phase.h"
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "core/disk_path.h"
+#include "system/file_write.h"
+#include "system/full_path.h"
+#include "system/win_handles.h"
+
+namespace touch {
+namespace {
+
+// Creates (or, with CREATE_ALWAYS, replaces) the file and writes its contents. A
+// write that does not put every byte on disk leaves a damaged file behind, so it
+// fails the file just as a creation that fails does.
+enum class WriteResult { NotCreated, Partial, Written };
+
+// error receives the system's error code of a failure (0 when it gave none).
+WriteResult WritePackageFile(const std::u16string& path, const PackageFile& file, DWORD& error,
+                             DWORD creation = CREATE_ALWAYS) {
+  error = 0;
+  UniqueFile out(CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             creation, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!out) {
+    error = GetLastError();
+    return WriteResult::NotCreated;
+  }
+  if (file.size == 0) return WriteResult::Written;
+  if (!file.data) return WriteResult::Partial;
+  if (!WriteWhole(out.get(), file.data.get(), file.size)) {
+    error = GetLastError();
+    return WriteResult::Partial;
+  }
+  return WriteResult::Written;
+}
+
+// Makes the file only where nothing of that name exists yet (a file found there is
+// left for its turn). A file it made but could not fill goes again at once, so it
+// either leaves a whole new file or nothing.
+bool WriteNewPackageFile(const std::u16string& path, const PackageFile& file) {
+  DWORD error = 0;
+  const WriteResult result = WritePackageFile(path, file, error, CREATE_NEW);
+  if (result == WriteResult::Partial) DeleteFileW(W(path));
+  return result == WriteResult::Written;
+}
+
+struct FileJob {
+  const PackageFile* file = nullptr;
+  std::u16string path;
+  bool fits = false;
+  bool inside = false;
+  bool madeAhead = false;  // made new, whole, by MakeAhead
+};
+
+// Makes the run's new files on this thread and one more, each taking the next
+// file nobody has taken; files that exist already wait for their turn. Without a
+// second thread every file simply waits for its turn.
+void MakeAhead(std::vector<FileJob>& jobs) {
+  std::atomic<std::size_t> next{0};
+  auto work = [&jobs, &next] {
+    for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+      FileJob& job = jobs[i];
+      if (job.inside) job.madeAhead = WriteNewPackageFile(job.path, *job.file);
+    }
+  };
+  std::thread helper;
+  try {
+    helper = std::thread(work);
+  } catch (const std::system_error&) {
+    return;
+  }
+  work();
+  helper.join();
+}
+
+// The files from `from` on will not have their turn: those made ahead go, and
+// their records come off the journal.
+void DropAhead(InstallRun& run, std::vector<FileJob>& jobs, std::size_t from) {
+  run.journal.Withdraw();
+  for (std::size_t i = from; i < jobs.size(); ++i)
+    if (jobs[i].madeAhead) DeleteFileW(W(jobs[i].path));
+}
+
+// Files first to end-1, in their turn: each one's status line, its outcome and
+// its record, and on a failure the error box and the end of the phase. The files
+// made ahead are taken as they are; a failure or a stop deletes those whose turn
+// has not come, so the disk holds what a run of one file after the other leaves.
+void WriteFileRun(InstallRun& run, std::size_t first, std::size_t end) {
+  InstallReport& report = run.report;
+  const PackageTree& tree = run.Tree();
+  std::vector<FileJob> jobs(end - first);
+  std::vector<LogRecord> records;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    FileJob& job = jobs[i];
+    job.file = tree.allFiles[first + i].get();
+    job.fits = DiskPathOf(*job.file, job.path);
+    // The names are plain, so this only fails where the system reads the path
+    // differently from how it was joined; such a file is not written anywhere.
+    job.inside = job.fits && FullPathBelow(job.path, tree.extractionRoot);
+    if (job.inside) records.push_back(MakeLogText(LogFile, job.path));
+  }
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (!run.Running()) {
+      DropAhead(run, jobs, i);
+      return;
+    }
+    const FileJob& job = jobs[i];
+    const InstallReport::StepOnExit step(report);
+    std::u16string shown = job.fits ? job.path : ShownPathOf(*job.file);
+    report.Status(kProgressCopyFile, &shown, kFilePauseMs);
+    if (i == 0) {
+      // On disk the records come first: a kill while the files are being made
+      // leaves each of them on record.
+      if (!records.empty()) run.journal.WriteAhead(records);
+      if (jobs.size() > 1) MakeAhead(jobs);
+    }
+    DWORD error = !job.fits ? ERROR_FILENAME_EXCED_RANGE : job.inside ? 0 : ERROR_ACCESS_DENIED;
+    WriteResult result = job.madeAhead ? WriteResult::Written
+                         : job.inside  ? WritePackageFile(job.path, *job.file, error)
+                                       : WriteResult::NotCreated;
+    report.Outcome(u"file " + shown, result == WriteResult::Written, error);
+    // A partly written file exists and goes with the rollback.
+    if (result != WriteResult::NotCreated) AppendLogText(run.log, LogFile, job.path);
+    if (result == WriteResult::Written) run.bytesWritten += job.file->size;
+    if (result != WriteResult::Written) {
+      DropAhead(run, jobs, i + 1);
+      report.Report(kProgressErrorFile, &shown);
+      run.Fail();
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void WritePackageFiles(InstallRun& run) {
+  run.journal.HoldFlushes(true);
+  const std::size_t count = run.Tree().allFiles.size();
+  const std::size_t ahead = run.report.watched() ? 1 : kFilesAhead;
+  for (std::size_t first = 0; first < count && run.Running(); first += ahead)
+    WriteFileRun(run, first, std::min(count, first + ahead));
+  run.journal.HoldFlushes(false);
+}
+
+}  // namespace touch

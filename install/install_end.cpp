@@ -1,0 +1,97 @@
+// The end of an installation; see install_end.h.
+#include "install/install_end.h"
+
+#include <shlobj.h>
+
+#include "core/disk_path.h"
+#include "core/text16.h"
+#include "install/service_phase.h"
+#include "removal/undo_record.h"
+#include "system/folder_ops.h"
+#include "system/full_path.h"
+#include "system/install_marker.h"
+#include "system/process_control.h"
+#include "system/shell_launch.h"
+#include "system/shell_registry.h"
+#include "system/win_handles.h"
+
+namespace touch {
+namespace {
+
+// The log's own record comes last. A log whose file could not be kept up to
+// date is written whole, as it would have been at the end.
+// False when the log had to be written whole and that failed.
+bool FinishLog(InstallRun& run) {
+  bool written = true;
+  if (run.journal.intact()) {
+    AppendLogText(run.log, LogFile, run.logPath);
+    run.journal.Close();
+  } else {
+    run.journal.Close();
+    written = WriteInstallLog(run.logPath, run.log);
+  }
+  ClearInstallMarker(run.logPath);
+  return written;
+}
+
+// As the user who started setup.exe, not with its administrator token; where no
+// desktop shell takes the request, the installer starts it itself.
+void StartProgramsAfterInstallation(InstallRun& run) {
+  static const std::u16string kHidePanel = u"-h";
+  for (const FileRef& entry : run.plan.launchAfterInstall) {
+    std::u16string program;
+    if (!entry.file || !DiskPathOf(*entry.file, program)) continue;
+    const std::u16string* arguments = run.params.showPanel ? nullptr : &kHidePanel;
+    if (StartThroughShell(program, arguments, SW_SHOW)) {
+      run.report.Event(u"program " + program + u" started through the desktop shell");
+    } else {
+      run.report.Step(u"program " + program + u" started", [&] { return RunCommand(program, arguments, 0, SW_SHOW); });
+    }
+    run.report.Pause(kLaunchPauseMs);
+  }
+}
+
+}  // namespace
+
+void KeepInstallation(InstallRun& run) {
+  InstallReport& report = run.report;
+  report.Phase(u"start the services and write the install log", WhenStopped::Unnoted);
+  if (!run.plan.companyFolder.empty()) {
+    std::u16string documents, shared;
+    if (SpecialFolder(CSIDL_COMMON_DOCUMENTS, false, documents) &&
+        JoinPath(shared, {documents, run.plan.companyFolder}) && FullPathBelow(shared, documents))
+      DeleteFolderTree(shared);
+  }
+  StartServices(run);
+  // Not reported: the installation stands, only a later removal is harder.
+  if (run.haveLogPath) report.Step(u"install log " + run.logPath, [&] { return FinishLog(run); });
+  report.AdvanceTo(report.stepsTotal());  // full at completion, whatever was passed over
+  report.Status(kProgressComplete, nullptr, kCompletePauseMs);
+  report.Phase(u"programs started after the installation", WhenStopped::Unnoted);
+  StartProgramsAfterInstallation(run);
+}
+
+void RollBackInstallation(InstallRun& run) {
+  InstallReport& report = run.report;
+  report.Phase(u"rollback", WhenStopped::Noted);
+  UndoHooks hooks;
+  hooks.status = [&report](std::uint32_t code, std::u16string_view text) {
+    std::u16string copy(text);
+    report.Report(code, &copy);
+  };
+  if (report.watched()) hooks.pause = [](std::uint32_t ms) { Sleep(ms); };
+  for (auto record = run.log.records.rbegin(); record != run.log.records.rend(); ++record) {
+    if (RunLog* runLog = report.runLog()) runLog->Write(u"rollback: " + DescribeLogRecord(*record));
+    UndoLogRecord(*record, UndoPass::Rollback, hooks);
+    report.Pause(kRollbackRecordPauseMs);
+  }
+  run.journal.Discard();
+  if (run.haveLogPath) ClearInstallMarker(run.logPath);
+  if (run.haveInstallRoot) RemoveEmptyFolders(run.Tree().extractionRoot);
+  // Fails harmlessly while the company folder holds anything else.
+  if (run.haveCompanyDir) RemoveDirectoryW(W(run.companyDir));
+  RemoveRecordedFolders(run.log);
+  report.Status(kProgressCancelled, nullptr, kCancelPauseMs);
+}
+
+}  // namespace touch

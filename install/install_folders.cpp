@@ -1,0 +1,61 @@
+// The installation's folders; see install_folders.h.
+#include "install/install_folders.h"
+
+#include "core/install_folder.h"
+#include "core/path_helpers.h"
+#include "core/text16.h"
+#include "system/folder_acl.h"
+#include "system/folder_ops.h"
+#include "system/install_marker.h"
+#include "system/path_exists.h"
+#include "system/win_handles.h"
+
+namespace touch {
+namespace {
+
+// A base folder that does not exist yet gets every missing level, top first,
+// each recorded so that the rollback and the removal take away the ones left
+// empty.
+void CreateBaseFolder(InstallRun& run) {
+  for (const std::u16string& level : MissingFolderLevels(run.params.targetFolder, PathExists)) {
+    if (!CreateDirectoryW(W(level), nullptr)) return;
+    AppendLogText(run.log, LogFolder, level);
+  }
+}
+
+}  // namespace
+
+void PrepareInstallFolders(InstallRun& run) {
+  const InstallPlan& plan = run.plan;
+  const std::u16string& target = run.params.targetFolder;
+  run.log.baseFolder = target;
+  run.log.companyFolder = plan.companyFolder;
+  run.log.productFolder = plan.productFolder;
+  // Noted before the first change, so that a run killed from here on is found
+  // by the next one wherever it installs.
+  if (run.haveLogPath) WriteInstallMarker(run.logPath);
+  CreateBaseFolder(run);
+  PackageTree& tree = run.Tree();
+  run.haveCompanyDir = JoinPath(run.companyDir, {target, plan.companyFolder});
+  // A company folder made here is the product's; one found may hold others' too.
+  if (run.haveCompanyDir && !PathExists(run.companyDir) && CreateDirectoryW(W(run.companyDir), nullptr))
+    ProtectInstallFolder(run.companyDir);
+  tree.rootName = std::u16string(InstallFolderName(plan));
+  std::u16string company = run.haveCompanyDir ? run.companyDir : target + u'\\' + plan.companyFolder;
+  run.haveInstallRoot = JoinPath(tree.extractionRoot, {company, tree.rootName});
+  // Too long to exist: every file below it fails to be written (message 11).
+  if (!run.haveInstallRoot) tree.extractionRoot = company + u'\\' + tree.rootName;
+  // The log lies in the folder the files go to; without it the installation
+  // still runs, and a successful one writes its log at the end.
+  if (run.haveLogPath) {
+    CreateFolderIfAbsent(tree.extractionRoot);
+    run.journal.Open(run.logPath, run.log);
+  }
+  CreateTreeFolders(tree);
+  run.report.Event(u"product folder " + tree.extractionRoot);
+  // Whatever the base folder lets its users do, only administrators may change
+  // what the elevated installer, the service and a later removal run from here.
+  if (run.haveInstallRoot) ProtectInstallFolder(tree.extractionRoot);
+}
+
+}  // namespace touch

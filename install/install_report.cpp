@@ -1,0 +1,57 @@
+// The installation's messages, pauses, step count and run log lines; see
+// install_report.h.
+#include "install/install_report.h"
+
+#include "install/install_rules.h"
+#include "install/progress_message.h"
+#include "system/run_log_file.h"
+
+namespace touch {
+
+bool InstallReport::Report(std::uint32_t code, const std::u16string* text) {
+  if (!ShouldSendProgress(code, window_ != nullptr, unattended_)) return false;
+  SendProgress(window_, code, text);
+  return true;
+}
+
+void InstallReport::Status(std::uint32_t code, const std::u16string* text, DWORD pauseMs) {
+  if (Report(code, text) && pauseMs) Sleep(pauseMs);
+}
+
+bool InstallReport::watched() const { return ShouldPause(unattended_); }
+
+void InstallReport::Pause(DWORD ms) const {
+  if (watched()) Sleep(ms);
+}
+
+void InstallReport::StartSteps(std::uint32_t total) {
+  stepsTotal_ = total;
+  SendSteps();
+}
+
+void InstallReport::AdvanceTo(std::uint32_t done) {
+  if (done > stepsTotal_) done = stepsTotal_;
+  if (done <= stepsDone_) return;
+  stepsDone_ = done;
+  SendSteps();
+}
+
+void InstallReport::SendSteps() {
+  if (ShouldSendProgress(kProgressSteps, window_ != nullptr, unattended_))
+    SendStepCount(window_, stepsDone_, stepsTotal_);
+}
+
+void InstallReport::Phase(std::u16string_view name, WhenStopped stopped) {
+  if (runLog_ && (runFlag_.load() || stopped == WhenStopped::Noted))
+    runLog_->Write(u"phase: " + std::u16string(name));
+}
+
+void InstallReport::Outcome(std::u16string_view step, bool ok, DWORD error) {
+  if (!runLog_) return;
+  std::u16string line(step);
+  line += ok ? u": done" : u": failed";
+  if (!ok && error) line += u", error " + SystemError(error);
+  runLog_->Write(line);
+}
+
+}  // namespace touch

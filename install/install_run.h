@@ -1,0 +1,51 @@
+// One installation's state, shared by its phases: the plan and this run's own copy
+// of the parameters, the reporting, the install log with its journal on disk, and
+// what the early phases find out for the later ones. Each phase is a function of
+// its own file taking the run (install_worker.cpp lists them in their order).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "core/install_log.h"
+#include "core/install_plan.h"
+#include "install/install_journal.h"
+#include "install/install_report.h"
+
+namespace touch {
+
+struct InstallRun {
+  explicit InstallRun(InstallPlan& installPlan)
+      : plan(installPlan),
+        params(installPlan.workerParams),
+        report(static_cast<HWND>(params.window), params.unattended, params.runLog.get(), installPlan.runFlag) {}
+  InstallRun(const InstallRun&) = delete;
+  InstallRun& operator=(const InstallRun&) = delete;
+
+  bool Running() const { return plan.runFlag.load(); }
+  void Fail() { plan.runFlag.store(false); }
+  PackageTree& Tree() { return *plan.tree; }
+
+  InstallPlan& plan;
+  const WorkerParams params;  // this run's own copy: the window may start another
+  InstallReport report;       // its run log lives as long as the copy of the parameters
+  InstallLog log;
+  InstallJournal journal;  // after the log: it detaches from it first
+
+  // This installation's uninstall.log (target\company\folder\uninstall.log), when
+  // that path fits; found with the previous installation at the target.
+  std::u16string logPath;
+  bool haveLogPath = false;
+  // target\company and the extraction root below it, when they fit.
+  std::u16string companyDir;
+  bool haveCompanyDir = false;
+  bool haveInstallRoot = false;
+  // The machine, as the step count found it: the driver phase runs by it.
+  bool amd64 = false;
+  int hidRuns = 1;
+  std::uint64_t bytesWritten = 0;  // package and system-folder files, for the uninstall entry
+};
+
+}  // namespace touch

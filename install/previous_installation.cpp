@@ -1,0 +1,83 @@
+// Removing a previous installation; see previous_installation.h.
+#include "install/previous_installation.h"
+
+#include "core/install_folder.h"
+#include "core/path_helpers.h"
+#include "core/text16.h"
+#include "install/install_rules.h"
+#include "removal/removal_worker.h"
+#include "system/install_marker.h"
+#include "system/path_exists.h"
+#include "system/service_control.h"
+#include "system/shell_registry.h"
+#include "system/win_handles.h"
+
+namespace touch {
+namespace {
+
+// A string value into a 260-unit field: a value that does not fit there, an empty
+// one or one of another type counts as absent.
+bool ReadStringValue(HKEY key, const wchar_t* name, std::u16string& out) {
+  wchar_t buffer[kMaxPathChars + 1] = {};
+  DWORD type = 0;
+  DWORD bytes = sizeof(buffer);
+  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &bytes) != ERROR_SUCCESS)
+    return false;
+  if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
+  std::size_t units = bytes / sizeof(wchar_t);
+  std::size_t length = 0;
+  while (length < units && buffer[length] != L'\0') ++length;
+  if (length == 0 || length > kMaxPathChars) return false;
+  out = U(buffer, length);
+  return true;
+}
+
+// Undoes a previous installation from its log, waiting for the removal to end
+// however long it takes.
+void RemovePrevious(InstallRun& run, const std::u16string& logPath) {
+  RemovalJob job;
+  if (!LoadRemovalLog(job, logPath)) {
+    run.report.Event(u"previous installation: " + logPath + u" cannot be read, nothing removed");
+    return;
+  }
+  run.report.Event(u"previous installation: removing it with " + logPath);
+  job.runLog = run.report.runLog();
+  std::u16string folder = CutLastComponent(logPath);
+  run.report.Status(kProgressPreviousVersion, &folder, 0);
+  if (StartRemoval(job) && job.thread) WaitForSingleObject(job.thread.get(), INFINITE);
+  StopRemoval(job);
+  run.report.Event(u"previous installation: removed");
+}
+
+}  // namespace
+
+void RemovePreviousByProductKey(InstallRun& run) {
+  UniqueKey key;
+  std::u16string servicePath, serviceName;
+  bool havePath = false, haveName = false;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, W(kProductKeyPath), 0, KEY_READ, key.put()) == ERROR_SUCCESS) {
+    havePath = ReadStringValue(key.get(), L"MainServicePath", servicePath);
+    haveName = ReadStringValue(key.get(), L"MainServiceName", serviceName);
+    key.reset();
+  }
+  // An installation or removal that was killed before it ended: its log lists
+  // what is left, and the product key may not lead to it (yet, or any more).
+  std::u16string pendingLog;
+  if (ReadInstallMarker(pendingLog) && FileExists(pendingLog)) RemovePrevious(run, pendingLog);
+  if (havePath) {
+    std::u16string previousLog;
+    if (JoinPath(previousLog, {CutLastComponent(servicePath), kInstallLogName}) && FileExists(previousLog))
+      RemovePrevious(run, previousLog);
+  }
+  // An old service of that name would block creating the new one.
+  if (haveName)
+    run.report.Step(u"previous service " + serviceName + u" deleted", [&] { return DeleteServiceByName(serviceName); });
+}
+
+void RemovePreviousAtTarget(InstallRun& run) {
+  run.haveLogPath =
+      BuildInstallLogPath(run.params.targetFolder, run.plan.companyFolder, InstallFolderName(run.plan), run.logPath);
+  if (run.haveLogPath && FileExists(run.logPath)) RemovePrevious(run, run.logPath);
+}
+
+}  // namespace touch

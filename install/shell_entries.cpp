@@ -1,0 +1,136 @@
+// The shell and registry entries; see shell_entries.h.
+#include "install/shell_entries.h"
+
+#include <shlobj.h>
+
+#include <vector>
+
+#include "core/disk_path.h"
+#include "core/path_helpers.h"
+#include "core/text16.h"
+#include "install/install_rules.h"
+#include "system/folder_ops.h"
+#include "system/full_path.h"
+#include "system/shell_registry.h"
+#include "system/version_info.h"
+
+namespace touch {
+namespace {
+
+// One level of the Start-menu folders, recorded whether it was made or found.
+// An empty name adds no level: the folder above is not the product's to remove.
+bool AddStartMenuLevel(InstallRun& run, std::u16string& folder, std::u16string_view name) {
+  if (name.empty()) return true;
+  std::u16string next;
+  if (!JoinPath(next, {folder, name}) || !FullPathBelow(next, folder)) return false;
+  CreateFolderIfAbsent(next);
+  AppendLogText(run.log, LogFolder, next);
+  folder = std::move(next);
+  return true;
+}
+
+// The link file is the link path plus ".lnk"; both must stay within the limit.
+bool BuildLinkPath(const std::u16string& folder, std::u16string_view text, std::u16string& out) {
+  std::u16string link;
+  if (!JoinPath(link, {folder, text}) || !FitsPath(link + u".lnk") || !FullPathBelow(link + u".lnk", folder))
+    return false;
+  out = std::move(link);
+  return true;
+}
+
+void CreateShortcuts(InstallRun& run, const std::vector<ShortcutEntry>& entries, const std::u16string& folder,
+                     std::uint8_t recordType) {
+  for (const ShortcutEntry& entry : entries) {
+    if (!run.Running()) break;
+    const InstallReport::StepOnExit step(run.report);
+    std::u16string link, target;
+    if (!entry.file || !BuildLinkPath(folder, entry.text, link) || !DiskPathOf(*entry.file, target)) continue;
+    if (run.report.Step(u"shortcut " + link + u".lnk", [&] { return CreateShortcut(link, target); }))
+      AppendLogText(run.log, recordType, link);
+  }
+}
+
+}  // namespace
+
+void RecordProductKey(InstallRun& run) {
+  RegistryKeyRef key;
+  if (run.report.Step(u"product key HKLM\\" + std::u16string(kProductKeyPath),
+                      [&] { return WriteProductKey(run.plan, key); }))
+    AppendLogRegistryKey(run.log, key.root, key.subKey);
+  run.report.Advance();
+}
+
+void CreateStartMenuShortcuts(InstallRun& run) {
+  if (run.plan.startMenuShortcuts.empty()) return;
+  std::u16string folder;
+  if (!SpecialFolder(CSIDL_PROGRAMS, true, folder)) return;
+  if (!AddStartMenuLevel(run, folder, run.plan.companyFolder)) return;
+  if (!AddStartMenuLevel(run, folder, run.Tree().rootName)) return;
+  CreateShortcuts(run, run.plan.startMenuShortcuts, folder, LogStartMenuShortcut);
+}
+
+void AddDesktopMenuEntries(InstallRun& run) {
+  for (const ShortcutEntry& entry : run.plan.desktopMenuEntries) {
+    if (!run.Running()) break;
+    const InstallReport::StepOnExit step(run.report);
+    std::u16string program;
+    if (!entry.file || !DiskPathOf(*entry.file, program)) continue;
+    if (run.report.Step(u"desktop menu entry " + entry.text, [&] { return AddDesktopMenuEntry(program, entry.text); }))
+      AppendLogText(run.log, LogDesktopMenuEntry, entry.text);
+  }
+}
+
+void CopySystemFiles(InstallRun& run) {
+  for (const FileRef& entry : run.plan.systemFiles) {
+    if (!run.Running()) break;
+    const InstallReport::StepOnExit step(run.report);
+    std::u16string written;
+    SetLastError(ERROR_SUCCESS);
+    const bool copied = CopyToSystemFolder(entry, written);
+    const DWORD error = copied ? 0 : GetLastError();
+    run.report.Outcome(u"system file " + (written.empty() && entry.file ? entry.file->name : written), copied, error);
+    if (!copied) continue;
+    AppendLogText(run.log, LogSystemFile, written);
+    run.bytesWritten += entry.file->size;
+  }
+}
+
+void CreateDesktopShortcuts(InstallRun& run) {
+  if (run.plan.desktopShortcuts.empty()) return;
+  std::u16string desktop;
+  if (!SpecialFolder(CSIDL_DESKTOP, true, desktop)) return;
+  CreateShortcuts(run, run.plan.desktopShortcuts, desktop, LogDesktopShortcut);
+}
+
+void WriteUninstallEntryOf(InstallRun& run) {
+  const InstallPlan& plan = run.plan;
+  if (!run.Running() || !plan.uninstaller) return;
+  UninstallEntry entry;
+  if (!DiskPathOf(*plan.uninstaller, entry.uninstaller)) return;
+  entry.name = plan.productFolder;
+  entry.publisher = plan.companyFolder;
+  std::u16string mainProgram;
+  if (plan.mainApplication && DiskPathOf(*plan.mainApplication, mainProgram))
+    ReadProductVersion(mainProgram, entry.version);
+  entry.location = run.Tree().extractionRoot;
+  entry.sizeKiB = SizeInKiB(run.bytesWritten);
+  run.report.Step(u"uninstall entry " + entry.name + u" (version " + (entry.version.empty() ? u"none" : entry.version) +
+                      u", " + Decimal(entry.sizeKiB) + u" KiB)",
+                  [&] { return WriteUninstallEntry(entry); });
+  AppendLogText(run.log, LogUninstallEntry, plan.productFolder);
+  run.report.Advance();
+}
+
+void WriteAutoStartValues(InstallRun& run) {
+  for (const FileRef& entry : run.plan.autoStart) {
+    if (!run.Running()) break;
+    const InstallReport::StepOnExit step(run.report);
+    std::u16string program;
+    if (!entry.file || !DiskPathOf(*entry.file, program)) continue;
+    std::u16string command = AutoStartCommand(program);
+    run.report.Step(u"Run value " + BaseNameOf(command) + u" = " + command, [&] { return SetRunValue(command); });
+    AppendLogText(run.log, LogAutoStart, command);
+  }
+}
+
+}  // namespace touch
