@@ -53,8 +53,6 @@ void InstallJournal::Appended(const LogRecord& record) {
   if (!holding_) Flush();
 }
 
-void InstallJournal::WriteAhead(const LogRecord& record) { WriteAhead(std::vector<LogRecord>{record}); }
-
 void InstallJournal::WriteAhead(const std::vector<LogRecord>& records) {
   if (!intact()) return;
   Withdraw();

@@ -47,16 +47,13 @@ class InstallJournal final : public LogJournal {
 
   // Every record written so far is on disk.
   bool intact() const { return file_ && intact_; }
-  const std::u16string& path() const { return path_; }
 
   // While held, records are written but flushed only when the hold ends.
   void HoldFlushes(bool hold);
 
-  // Writes the record of a change about to be made. The next record appended to
-  // the log, when it is the same one, is then already on disk.
-  void WriteAhead(const LogRecord& record);
-  // Writes the records of several changes about to be made, in the order in which
-  // they will be appended.
+  // Writes the records of changes about to be made, in the order in which they
+  // will be appended: each next record appended to the log, when it is the one
+  // ahead, is then already on disk.
   void WriteAhead(const std::vector<LogRecord>& records);
   // The changes not made yet will not be: every record still ahead comes off the
   // file again.

@@ -18,8 +18,11 @@ namespace touch {
 // everything else is a status message, which an unattended run leaves out.
 bool ShouldSendProgress(std::uint32_t code, bool hasWindow, bool unattended);
 
-// A status pause is made only when its message was sent; pauses of their own
-// (after a batch, a program, a rollback record) only when someone is watching.
+// Someone is watching the run (it is not unattended). Only then does the worker
+// make its pauses of their own (after a batch, a program, a rollback record) and
+// write the package files one after the other, each name shown for a moment;
+// unwatched, it makes files ahead of their turn. A status pause is made whenever
+// its message was sent.
 bool ShouldPause(bool unattended);
 
 // True when the name contains "HID" in any mix of ASCII letter case.

@@ -1,8 +1,9 @@
 // The removal worker: undoes a previous installation from its uninstall.log on a
 // thread of its own, newest record first, in two passes (stop what runs, then
 // delete), then takes down the installation's empty folders. It reports nothing
-// and passes over every failure. The install worker loads a job, starts it, waits
-// for the thread without a time limit and stops it.
+// and passes over every failure. Two programs use it: the install worker, which
+// removes a previous installation before it installs, and the uninstaller. Each
+// loads a job, starts it, waits for the thread without a time limit and stops it.
 //
 // The log file itself goes only after every other record has been undone: a
 // removal that is killed half way leaves its log, and the next removal or

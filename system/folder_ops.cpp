@@ -63,8 +63,6 @@ void CreateTreeFolders(const PackageTree& tree) {
   for (const auto& dir : tree.rootDirs) CreateDirFolders(tree, *dir);
 }
 
-void CreateFolderBranch(const PackageTree& tree, const PackageDir& dir) { CreateDirFolders(tree, dir); }
-
 bool RemoveEmptyFolders(const std::u16string& folder) {
   if (!FitsPath(folder)) return false;
   ForEachEntry(folder, [](const WIN32_FIND_DATAW& entry, const std::u16string& path) {

@@ -13,8 +13,6 @@ namespace touch {
 // Creates the extraction root and every directory of the tree, parents first.
 // Entries that already exist (folder or file of that name) are left alone.
 void CreateTreeFolders(const PackageTree& tree);
-// Creates dir and, recursively, its sub-directories.
-void CreateFolderBranch(const PackageTree& tree, const PackageDir& dir);
 // Creates the folder's last component unless something of that name exists (the
 // parent exists already). A failure surfaces later, when a file below cannot be made.
 void CreateFolderIfAbsent(const std::u16string& path);

@@ -63,7 +63,6 @@ inline void CloseHandleFn(HANDLE h) { ::CloseHandle(h); }
 inline void RegCloseKeyFn(HKEY h) { ::RegCloseKey(h); }
 inline void CloseServiceFn(SC_HANDLE h) { ::CloseServiceHandle(h); }
 inline void FindCloseFn(HANDLE h) { ::FindClose(h); }
-inline void GlobalFreeFn(HGLOBAL h) { ::GlobalFree(h); }
 inline void DeleteDcFn(HDC h) { ::DeleteDC(h); }
 inline void DeleteObjectFn(HGDIOBJ h) { ::DeleteObject(h); }
 inline void LocalFreeFn(HLOCAL h) { ::LocalFree(h); }
@@ -77,7 +76,6 @@ using UniqueSnapshot = UniqueFile;
 using UniqueFind = UniqueHandle<InvalidValueTraits<FindCloseFn>>;
 using UniqueKey = UniqueHandle<NullTraits<HKEY, RegCloseKeyFn>>;
 using UniqueService = UniqueHandle<NullTraits<SC_HANDLE, CloseServiceFn>>;
-using UniqueGlobal = UniqueHandle<NullTraits<HGLOBAL, GlobalFreeFn>>;
 using UniqueMemDc = UniqueHandle<NullTraits<HDC, DeleteDcFn>>;
 using UniqueGdiObject = UniqueHandle<NullTraits<HGDIOBJ, DeleteObjectFn>>;
 // Memory the system hands back for the caller to free with LocalFree (security

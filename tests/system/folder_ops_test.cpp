@@ -86,13 +86,6 @@ TEST_F(FolderOpsTest, CreateTreeFoldersBuildsParentsFirstAndLeavesWhatExists) {
   EXPECT_TRUE(IsFile(u"Other\\a"));
   EXPECT_FALSE(IsDir(u"Other\\a\\b"));
   EXPECT_TRUE(IsDir(u"Other\\d"));
-
-  // One branch alone.
-  auto branch = SampleTree(P(u"Branch"));
-  Dir(u"Branch");
-  CreateFolderBranch(*branch, *branch->rootDirs[1]);
-  EXPECT_TRUE(IsDir(u"Branch\\a\\b\\c"));
-  EXPECT_FALSE(IsDir(u"Branch\\d"));
 }
 
 TEST_F(FolderOpsTest, CreateTreeFoldersSkipsPathsOverTheLimit) {
