@@ -4,11 +4,17 @@
 namespace touch {
 
 void ProgressFill::SetCount(std::uint32_t done, std::uint32_t total) {
-  if (total == 0 || width <= 0) {
+  if (total == 0) {
     target = 0;
+    percent = 0;
     return;
   }
   if (done > total) done = total;
+  percent = static_cast<std::uint32_t>(std::uint64_t{done} * 100 / total);
+  if (width <= 0) {
+    target = 0;
+    return;
+  }
   target = static_cast<std::int32_t>(static_cast<std::uint64_t>(width) * done / total);
 }
 

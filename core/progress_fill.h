@@ -12,6 +12,7 @@ struct ProgressFill {
   std::int32_t target = 0;  // the width the last count asks for
   std::int32_t shown = 0;   // the width drawn
   bool dirty = false;
+  std::uint32_t percent = 0;  // of the steps done, as the last count said (0 to 100)
 
   // done out of total steps (done above total counts as total; no total, no fill).
   void SetCount(std::uint32_t done, std::uint32_t total);

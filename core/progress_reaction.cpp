@@ -58,22 +58,37 @@ ProgressReaction StepCount(const void* data, std::uint32_t cbData) {
   return r;
 }
 
+// A file error: the path, then (when the sender added it) the system's error
+// code after the path's terminator.
+ProgressReaction FileError(const char16_t* text, std::uint32_t cbData) {
+  ProgressReaction r{ProgressReaction::Kind::ErrorBox, std::u16string(MessageText(text, cbData)), kTextErrorFiles};
+  r.retry = true;
+  const std::size_t codeAt = (r.text.size() + 1) * sizeof(char16_t);
+  if (text && cbData >= codeAt + kErrorCodeBytes)
+    std::memcpy(&r.systemError, reinterpret_cast<const std::uint8_t*>(text) + codeAt, kErrorCodeBytes);
+  return r;
+}
+
 }  // namespace
 
 ProgressReaction ReactToProgress(std::uintptr_t code, const void* data, std::uint32_t cbData,
-                                 const TextTable& table) {
+                                 const TextTable& table, ProgressContext context) {
   const auto* text = static_cast<const char16_t*>(data);
   switch (code) {
     case kProgressSteps:
       return StepCount(data, cbData);
-    case kProgressCancelled:
-      return {ProgressReaction::Kind::StatusLine, Truncated(GetText(table, kTextCancelled)), -1};
+    case kProgressCancelled: {
+      ProgressReaction r{ProgressReaction::Kind::StatusLine,
+                         Truncated(GetText(table, context.failed ? kTextInstallFailed : kTextCancelled)), -1};
+      r.failure = context.failed;
+      return r;
+    }
     case kProgressComplete:
       return {ProgressReaction::Kind::StatusLine, Truncated(GetText(table, kTextComplete)), -1};
     case kProgressDone:
       return {ProgressReaction::Kind::Complete, {}, -1};
     case kProgressErrorFile:
-      return {ProgressReaction::Kind::ErrorBox, std::u16string(MessageText(text, cbData)), kTextErrorFiles};
+      return FileError(text, cbData);
     case kProgressErrorDriver:
       return {ProgressReaction::Kind::ErrorBox, std::u16string(MessageText(text, cbData)), kTextErrorDrivers};
     case kProgressErrorService:
@@ -82,8 +97,11 @@ ProgressReaction ReactToProgress(std::uintptr_t code, const void* data, std::uin
       break;
   }
   for (const StatusRule& rule : kStatusRules) {
-    if (rule.code == code)
-      return StatusLine(table, rule.index, MessageText(text, cbData), code == kProgressInstallService);
+    if (rule.code != code) continue;
+    // Once the person has said Yes to cancelling, every line until the end says
+    // so, with what the rollback (or the step just ending) is at under it.
+    if (context.cancelling) return StatusLine(table, kTextCancellingSetup, MessageText(text, cbData), false);
+    return StatusLine(table, rule.index, MessageText(text, cbData), code == kProgressInstallService);
   }
   return {};
 }

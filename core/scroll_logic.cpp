@@ -32,6 +32,12 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
 
 void ScrollLogic::ClearLines() { lines.clear(); }
 
+std::u16string ScrollLogic::Text() const {
+  std::u16string text;
+  for (const ScrollLine& line : lines) text += line.text;
+  return text;
+}
+
 void ScrollLogic::SetText(std::u16string_view text,
                           const std::function<std::int32_t(std::u16string_view)>& measure) {
   ClearLines();

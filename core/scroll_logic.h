@@ -78,6 +78,8 @@ struct ScrollLogic {
   std::vector<Placement> PlanDraw() const;
 
   SkinRect rect() const { return SkinRect{x, y, width, height}; }
+  // The whole text, every line joined again (line breaks included).
+  std::u16string Text() const;
 };
 
 }  // namespace touch

@@ -36,6 +36,16 @@ constexpr Texts kEnglish = {
     u"Cancelling Setup",  // 20
     u"Are you sure you want to cancel the setup?",  // 21
     u"Previous version found, uninstalling",  // 22
+    u"Close",  // 23
+    u"Installation Failed!",  // 24
+    u"Choose the folder to install into",  // 25
+    u"The folder does not exist and cannot be created. Please choose another folder.",  // 26
+    u"The folder cannot be written to. Please choose another folder.",  // 27
+    u"The folder is not on a local fixed drive. Please choose another folder.",  // 28
+    u"Space required: ",  // 29
+    u"Space available: ",  // 30
+    u"You can also plug in the screen later: its drivers are ready when it arrives.",  // 31
+    u"Install now",  // 32
 };
 
 // Chinese (2052).
@@ -63,6 +73,16 @@ constexpr Texts kChinese = {
     u"退出安装",  // 20
     u"确定要取消安装吗?",  // 21
     u"发现已安装版本，正在卸载",  // 22
+    u"关闭",  // 23
+    u"安装失败",  // 24
+    u"选择目标路径",  // 25
+    u"该文件夹不存在，也无法创建。请选择其他文件夹。",  // 26
+    u"无法写入该文件夹。请选择其他文件夹。",  // 27
+    u"该文件夹不在本地硬盘上。请选择其他文件夹。",  // 28
+    u"所需空间：",  // 29
+    u"可用空间：",  // 30
+    u"也可以稍后再连接触摸屏：连接后驱动即可使用。",  // 31
+    u"立即安装",  // 32
 };
 
 // Italian (1040).
@@ -90,6 +110,16 @@ constexpr Texts kItalian = {
     u"Annulla Installazione",  // 20
     u"Sei sicuro di voler annullare l'installazione?",  // 21
     u"Trovata una precedente versione del software, disinstallazione…",  // 22
+    u"Chiudi",  // 23
+    u"Installazione Non Riuscita!",  // 24
+    u"Scegliere la cartella di installazione",  // 25
+    u"La cartella non esiste e non può essere creata. Scegliere un'altra cartella.",  // 26
+    u"Impossibile scrivere nella cartella. Scegliere un'altra cartella.",  // 27
+    u"La cartella non si trova su un disco fisso locale. Scegliere un'altra cartella.",  // 28
+    u"Spazio richiesto: ",  // 29
+    u"Spazio disponibile: ",  // 30
+    u"È possibile collegare lo schermo anche in seguito: i driver saranno pronti al collegamento.",  // 31
+    u"Installa ora",  // 32
 };
 
 // German (1031).
@@ -117,6 +147,16 @@ constexpr Texts kGerman = {
     u"Setup wird abgebrochen",  // 20
     u"Sind Sie sich sicher das Sie das Setup abbrechen wollen?",  // 21
     u"Frühere Version gefunden, wird deinstalliert!",  // 22
+    u"Schließen",  // 23
+    u"Installation fehlgeschlagen!",  // 24
+    u"Wählen Sie den Ordner für die Installation",  // 25
+    u"Der Ordner existiert nicht und kann nicht angelegt werden. Bitte wählen Sie einen anderen Ordner.",  // 26
+    u"In den Ordner kann nicht geschrieben werden. Bitte wählen Sie einen anderen Ordner.",  // 27
+    u"Der Ordner liegt nicht auf einer lokalen Festplatte. Bitte wählen Sie einen anderen Ordner.",  // 28
+    u"Benötigter Speicherplatz: ",  // 29
+    u"Verfügbarer Speicherplatz: ",  // 30
+    u"Sie können den Bildschirm auch später anschließen: Die Treiber sind dann bereit.",  // 31
+    u"Jetzt installieren",  // 32
 };
 
 // Korean (1042).
@@ -144,6 +184,16 @@ constexpr Texts kKorean = {
     u"설치 취소 중",  // 20
     u"설치를 취소 하시겠습니까?",  // 21
     u"이전 버전이 설치 되어 있습니다. 재거 중…",  // 22
+    u"닫기",  // 23
+    u"설치 실패",  // 24
+    u"설치할 폴더를 선택하세요",  // 25
+    u"폴더가 없으며 만들 수 없습니다. 다른 폴더를 선택하세요.",  // 26
+    u"폴더에 쓸 수 없습니다. 다른 폴더를 선택하세요.",  // 27
+    u"폴더가 로컬 고정 드라이브에 있지 않습니다. 다른 폴더를 선택하세요.",  // 28
+    u"필요한 공간: ",  // 29
+    u"사용 가능한 공간: ",  // 30
+    u"화면은 나중에 연결해도 됩니다. 연결하면 드라이버가 바로 작동합니다.",  // 31
+    u"지금 설치",  // 32
 };
 
 const Texts& TextsOf(std::uint32_t languageId) {

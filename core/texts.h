@@ -1,4 +1,4 @@
-// The 23 interface texts of the current language. The window reads them by index:
+// The interface texts of the current language. The window reads them by index:
 // directly for page captions, and through GetText when it turns a worker's progress
 // code into a status line or an error-box caption. Workers never read texts.
 #pragma once
@@ -10,7 +10,6 @@
 
 namespace touch {
 
-inline constexpr int kTextCount = 23;
 
 // Indices the window and the progress reaction use by name.
 enum TextIndex : int {
@@ -37,6 +36,17 @@ enum TextIndex : int {
   kTextCancellingSetup = 20,
   kTextConfirmCancel = 21,
   kTextPreviousVersion = 22,
+  kTextClose = 23,               // the close button's name for screen readers
+  kTextInstallFailed = 24,       // progress code 14 after a failure (not a cancel)
+  kTextFolderDialogTitle = 25,   // the folder dialog's instruction
+  kTextFolderNotCreatable = 26,  // a chosen folder that is missing and cannot be made
+  kTextFolderNotWritable = 27,   // a chosen folder nothing can be written to
+  kTextFolderNotLocal = 28,      // a chosen folder on no local fixed drive
+  kTextSpaceRequired = 29,       // before the product's size, under the install target
+  kTextSpaceAvailable = 30,      // before the free space on the target's drive
+  kTextDeviceLater = 31,         // on the Device page after a while without the screen
+  kTextInstallNow = 32,          // the button beside it
+  kTextCount  // the number of texts; stays last
 };
 
 // One owned copy of each text, null before the first LoadTexts. Pointers and

@@ -33,6 +33,7 @@ class WrappedText {
   std::int32_t measuredWidth() const { return measuredWidth_; }
   std::int32_t measuredHeight() const { return measuredHeight_; }
   float fontSize() const { return fontSize_; }
+  const std::optional<std::u16string>& text() const { return text_; }
   SkinColor textColor = SkinColorFromWord(kWhiteWord);
   SkinColor ruleColor = SkinColorFromWord(kWhiteWord);
 

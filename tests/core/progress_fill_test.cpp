@@ -11,19 +11,22 @@ TEST(ProgressFill, CountsBecomeWidths) {
   struct Case {
     std::uint32_t done, total;
     std::int32_t target;
+    std::uint32_t percent;  // what a screen reader hears
   };
   const Case cases[] = {
-      {0, 28, 0},   {14, 28, 210}, {28, 28, 421},  // half way, and full at the end
-      {1, 3, 140},                                  // truncated, never rounded past the count
-      {40, 28, 421},                                // a count above the total is the total
-      {5, 0, 0},                                    // no total: nothing to show
-      {0xFFFFFFFFu, 0xFFFFFFFFu, 421},              // no overflow on the way
+      {0, 28, 0, 0},   {14, 28, 210, 50}, {28, 28, 421, 100},  // half way, and full at the end
+      {1, 3, 140, 33},                                        // truncated, never rounded past the count
+      {27, 28, 405, 96},                                      // 100 % only when all is done
+      {40, 28, 421, 100},                                     // a count above the total is the total
+      {5, 0, 0, 0},                                           // no total: nothing to show
+      {0xFFFFFFFFu, 0xFFFFFFFFu, 421, 100},                   // no overflow on the way
   };
   for (const Case& c : cases) {
     ProgressFill f;
     f.width = 421;
     f.SetCount(c.done, c.total);
     EXPECT_EQ(f.target, c.target) << c.done << "/" << c.total;
+    EXPECT_EQ(f.percent, c.percent) << c.done << "/" << c.total;
   }
 }
 

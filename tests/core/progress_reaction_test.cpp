@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,48 @@ TEST_F(ProgressReactionTest, ErrorCodesOpenABoxWithTheirCaption) {
   }
   EXPECT_EQ(GetText(table_, React(13, u"x").captionIndex),
             u"Error installing servicing interface, please try again after restart your computer.");
+}
+
+// A file error may carry the system's error code after its path; only the file
+// error offers Retry. A code cut short or missing reads as 0.
+TEST_F(ProgressReactionTest, AFileErrorCarriesTheSystemsCodeAfterItsPath) {
+  const std::u16string path = u"C:\\P\\a.dll";
+  struct Case {
+    std::uint32_t extraBytes;  // of the code, after the path's zero
+    std::uint32_t expected;
+  } const cases[] = {{4, 32}, {3, 0}, {0, 0}, {8, 32}};
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> payload((path.size() + 1) * 2 + 8, 0);
+    std::memcpy(payload.data(), path.c_str(), (path.size() + 1) * 2);
+    const std::uint32_t code = 32;  // ERROR_SHARING_VIOLATION
+    std::memcpy(payload.data() + (path.size() + 1) * 2, &code, 4);
+    const auto cb = static_cast<std::uint32_t>((path.size() + 1) * 2 + c.extraBytes);
+    ProgressReaction r = ReactToProgress(kProgressErrorFile, payload.data(), cb, table_);
+    EXPECT_EQ(r.kind, Kind::ErrorBox);
+    EXPECT_EQ(r.text, path);
+    EXPECT_EQ(r.systemError, c.expected) << c.extraBytes;
+    EXPECT_TRUE(r.retry);
+  }
+  EXPECT_FALSE(React(kProgressErrorService, u"x").retry);
+  EXPECT_EQ(React(kProgressErrorService, u"x").systemError, 0u);
+}
+
+// After a Yes to the cancel question every status line says the setup is being
+// cancelled, with the item under it; the end of a failed installation's
+// rollback says it failed, not that it was cancelled.
+TEST_F(ProgressReactionTest, CancellingAndFailureChangeTheLines) {
+  const ProgressContext cancelling{true, false}, failed{false, true};
+  const auto react = [this](std::uint32_t code, const std::u16string& text, ProgressContext context) {
+    return ReactToProgress(code, text.c_str(), static_cast<std::uint32_t>(2 * (text.size() + 1)), table_, context);
+  };
+  EXPECT_EQ(react(kProgressDeleteFile, u"C:\\a", cancelling).text, u"Cancelling Setup\r\nC:\\a");
+  EXPECT_EQ(react(kProgressInstallService, u"s", cancelling).text, u"Cancelling Setup\r\ns") << "no blank either";
+  EXPECT_EQ(react(kProgressDeleteFile, u"C:\\a", failed).text, u"Deleting file\r\nC:\\a");
+  EXPECT_EQ(ReactToProgress(kProgressCancelled, nullptr, 0, table_, failed).text, u"Installation Failed!");
+  EXPECT_TRUE(ReactToProgress(kProgressCancelled, nullptr, 0, table_, failed).failure);
+  EXPECT_EQ(ReactToProgress(kProgressCancelled, nullptr, 0, table_, cancelling).text, u"Installation Cancelled!");
+  EXPECT_FALSE(ReactToProgress(kProgressCancelled, nullptr, 0, table_, cancelling).failure);
+  EXPECT_EQ(ReactToProgress(kProgressComplete, nullptr, 0, table_, cancelling).text, u"Installation Complete!");
 }
 
 TEST_F(ProgressReactionTest, UnlistedCodesChangeNothing) {

@@ -11,10 +11,14 @@
 namespace touch {
 namespace {
 
-// FNV-1a over every 16-bit unit of the 23 texts, each with its terminator.
-std::uint32_t Fingerprint(const TextTable& table) {
+// The texts the product has always had come first; those added since follow
+// from here on, and are pinned apart so that the first 23 keep their print.
+constexpr int kFirstAddedText = kTextClose;
+
+// FNV-1a over every 16-bit unit of the texts from..to-1, each with its terminator.
+std::uint32_t Fingerprint(const TextTable& table, int from = 0, int to = kFirstAddedText) {
   std::uint32_t h = 0x811c9dc5u;
-  for (int i = 0; i < kTextCount; ++i) {
+  for (int i = from; i < to; ++i) {
     const std::u16string& s = GetText(table, i);
     for (std::size_t k = 0; k <= s.size(); ++k) {
       h ^= k < s.size() ? s[k] : 0u;
@@ -24,9 +28,9 @@ std::uint32_t Fingerprint(const TextTable& table) {
   return h;
 }
 
-std::size_t TotalUnits(const TextTable& table) {
+std::size_t TotalUnits(const TextTable& table, int from = 0, int to = kFirstAddedText) {
   std::size_t n = 0;
-  for (int i = 0; i < kTextCount; ++i) n += GetText(table, i).size();
+  for (int i = from; i < to; ++i) n += GetText(table, i).size();
   return n;
 }
 
@@ -34,20 +38,23 @@ struct LanguageCase {
   std::uint32_t languageId;
   std::uint32_t fingerprint;
   std::size_t units;
+  std::uint32_t addedFingerprint;  // over the texts added since
+  std::size_t addedUnits;
 };
 
 constexpr std::uint32_t kEnglishPrint = 0x86b22b76u;
+constexpr std::uint32_t kEnglishAdded = 0xfb2610b0u;
 constexpr LanguageCase kLanguages[] = {
-    {1033, kEnglishPrint, 666},
-    {2052, 0x559363f2u, 182},
-    {1040, 0x8c850841u, 806},
-    {1031, 0x53b2a22cu, 890},
-    {1042, 0x1a27e423u, 278},
+    {1033, kEnglishPrint, 666, kEnglishAdded, 390},
+    {2052, 0x559363f2u, 182, 0xa1c7f450u, 110},
+    {1040, 0x8c850841u, 806, 0x9362cedeu, 432},
+    {1031, 0x53b2a22cu, 890, 0x32da23b6u, 501},
+    {1042, 0x1a27e423u, 278, 0x5a84d41bu, 179},
     // Every id without a table of its own reads English.
-    {0, kEnglishPrint, 666},
-    {1036, kEnglishPrint, 666},
-    {2057, kEnglishPrint, 666},
-    {0xFFFFFFFFu, kEnglishPrint, 666},
+    {0, kEnglishPrint, 666, kEnglishAdded, 390},
+    {1036, kEnglishPrint, 666, kEnglishAdded, 390},
+    {2057, kEnglishPrint, 666, kEnglishAdded, 390},
+    {0xFFFFFFFFu, kEnglishPrint, 666, kEnglishAdded, 390},
 };
 
 TEST(TextsTest, EachLanguageHoldsItsTexts) {
@@ -57,6 +64,8 @@ TEST(TextsTest, EachLanguageHoldsItsTexts) {
     LoadTexts(table, c.languageId);
     EXPECT_EQ(TotalUnits(table), c.units);
     EXPECT_EQ(Fingerprint(table), c.fingerprint);
+    EXPECT_EQ(TotalUnits(table, kFirstAddedText, kTextCount), c.addedUnits);
+    EXPECT_EQ(Fingerprint(table, kFirstAddedText, kTextCount), c.addedFingerprint);
     for (int i = 0; i < kTextCount; ++i) {
       // Entries 20 and 21 are shown by no step but are filled in every language.
       ASSERT_TRUE(table.entries[i]) << i;
@@ -91,6 +100,9 @@ TEST(TextsTest, BlanksEllipsesAndSpellingsStayAsShown) {
       {2052, kTextConfirmCancel, u"确定要取消安装吗?"},
       {1042, kTextInstallingService, u"서버 설치중, 시간이 소요 되니 잠시만 기다리세요 "},
       {1042, kTextPreviousVersion, u"이전 버전이 설치 되어 있습니다. 재거 중\u2026"},
+      // The folder dialog's instruction has always been Chinese; it still is there.
+      {2052, kTextFolderDialogTitle, u"选择目标路径"},
+      {1031, kTextInstallFailed, u"Installation fehlgeschlagen!"},
   };
   TextTable table;
   for (const SpotCase& c : cases) {
@@ -113,7 +125,7 @@ TEST(TextsTest, FreedOrStrayEntriesReadEmpty) {
   TextTable table;
   EXPECT_EQ(GetText(table, kTextAgree), u"");  // before the first load
   LoadTexts(table, 1033);
-  for (int index : {-1, kTextCount, 1000}) EXPECT_EQ(GetText(table, index), u"") << index;
+  for (int index : {-1, int{kTextCount}, 1000}) EXPECT_EQ(GetText(table, index), u"") << index;
   FreeTexts(table);
   for (const auto& entry : table.entries) EXPECT_FALSE(entry);
   EXPECT_EQ(GetText(table, kTextAgree), u"");
