@@ -9,10 +9,13 @@
 
 #include "app/device_arrival.h"
 #include "app/installer_window.h"
+#include "core/command_line.h"
 #include "core/exit_code.h"
+#include "core/local_folder.h"
 #include "core/path_helpers.h"
 #include "core/run_log.h"
 #include "core/text16.h"
+#include "system/console_text.h"
 #include "system/dll_search.h"
 #include "system/package_resource.h"
 #include "system/run_log_file.h"
@@ -47,18 +50,25 @@ bool RegisterMainWindowClass(HINSTANCE instance, const wchar_t* className) {
 
 namespace {
 
-// The run log the settings ask for, with its first lines; null without one, or when
-// the file cannot be opened (the installation does not depend on its log).
-std::shared_ptr<RunLog> OpenRequestedRunLog(const SetupSettings* settings, const std::u16string& exePath,
-                                            const std::u16string& settingsPath, bool append) {
+// The run log the command line or the settings ask for, with its first lines; null
+// without one, or when the file cannot be opened (the installation does not depend
+// on its log). /log= is a full path and comes first.
+std::shared_ptr<RunLog> OpenRequestedRunLog(const SetupCommandLine& line, const SetupSettings* settings,
+                                            const std::u16string& exePath, const std::u16string& settingsPath,
+                                            bool append) {
   std::u16string path;
-  if (!settings || !ResolveRunLogPath(CutLastComponent(exePath), settings->log, path)) return nullptr;
+  if (line.log) {
+    path = *line.log;
+  } else if (!settings || !ResolveRunLogPath(CutLastComponent(exePath), settings->log, path)) {
+    return nullptr;
+  }
   std::shared_ptr<RunLog> log = RunLogFile::Open(path, append);
   if (!log) return nullptr;
   std::u16string version;
   if (!ReadProductVersion(exePath, version)) version = u"(no version)";
   log->Write(u"setup " + version + u" started: " + exePath + u" on " + WindowsVersionText());
-  log->Write(u"settings " + settingsPath + u": " + DescribeSettings(*settings));
+  if (line.PresetsSettings() || line.log) log->Write(u"command line: " + DescribeCommandLine(line));
+  if (settings) log->Write(u"settings " + settingsPath + u": " + DescribeSettings(*settings));
   return log;
 }
 
@@ -86,11 +96,35 @@ std::u16string LoadTitle(HINSTANCE instance) {
   return U(buffer);
 }
 
+bool FileExists(const std::u16string& path) {
+  const DWORD attributes = GetFileAttributesW(W(path));
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The usage, for /? or a command line that was not understood: on the console
+// when there is one, else in a box, except in a quiet run, which shows none.
+void ShowUsage(const SetupCommandLine& line, const std::u16string& title) {
+  std::u16string text;
+  if (!line.fault.empty()) text = u"Not understood: " + line.fault + u"\r\n\r\n";
+  text += SetupUsage();
+  if (WriteToConsole(text) || line.ui == UiLevel::Quiet) return;
+  MessageBoxW(nullptr, W(text), W(title), MB_OK | (line.fault.empty() ? MB_ICONINFORMATION : MB_ICONERROR));
+}
+
 }  // namespace
 
 int RunInstaller(HINSTANCE instance) {
   const std::u16string title = LoadTitle(instance);
   const std::u16string className = WindowClassName(title);
+
+  // The command line is judged before anything happens: a run that asks for its
+  // usage or holds a switch that is not understood changes nothing at all, not
+  // even the settings file.
+  const SetupCommandLine line = ParseSetupCommandLine(U(GetCommandLineW()));
+  if (line.help || !line.fault.empty()) {
+    ShowUsage(line, title);
+    return line.fault.empty() ? kExitInstalled : kExitBadCommandLine;
+  }
 
   // One window object for the whole run; WM_DESTROY releases what it holds.
   auto window = std::make_unique<InstallerWindow>();
@@ -102,11 +136,37 @@ int RunInstaller(HINSTANCE instance) {
   const std::u16string& exePath = ProgramPath();
   const std::size_t cut = exePath.rfind(u'\\');
   std::u16string settingsPath;
-  if (cut != std::u16string::npos &&
-      JoinPath(settingsPath, {std::u16string_view(exePath).substr(0, cut), u"script.ini"})) {
-    auto settings = std::make_unique<SetupSettings>();
-    if (LoadSettings(settingsPath, *settings)) window->settings = std::move(settings);
+  // Why a command-line run cannot go on; it then ends before any change.
+  std::u16string refusal;
+  if (line.settingsFile) {
+    settingsPath = *line.settingsFile;
+  } else if (cut != std::u16string::npos) {
+    JoinPath(settingsPath, {std::u16string_view(exePath).substr(0, cut), u"script.ini"});
   }
+  if (!settingsPath.empty()) {
+    auto settings = std::make_unique<SetupSettings>();
+    if (LoadSettings(settingsPath, *settings)) {
+      window->settings = std::move(settings);
+    } else if (line.settingsFile || (line.Unattended() && FileExists(settingsPath))) {
+      // A file named on the command line, or one beside setup.exe in a silent run, that
+      // cannot be read: the run never falls back to other settings.
+      refusal = u"the settings file " + settingsPath + u" cannot be read";
+    }
+  }
+  if (line.PresetsSettings() && refusal.empty()) {
+    // Presets make a run with settings, with or without a file.
+    if (!window->settings) {
+      window->settings = std::make_unique<SetupSettings>();
+      const std::u16string programFiles = WindowsSettingsPlatform().programFiles;
+      if (FitsPath(programFiles)) window->settings->path = programFiles;
+    }
+    ApplyCommandLine(line, *window->settings);
+  }
+  std::u16string productFolder;
+  std::u16string why;
+  if (line.productFolder && refusal.empty() && !NormalLocalFolder(*line.productFolder, productFolder, &why))
+    refusal = u"/dir=" + *line.productFolder + u" cannot be used: " + why + u"; nothing was changed";
+  window->ui = line.ui;
 
   // One installer at a time, decided before this copy has a window. A copy run
   // by a person shows the running copy's window; an unattended one just ends.
@@ -115,12 +175,19 @@ int RunInstaller(HINSTANCE instance) {
     if (!window->settings) BringOtherCopyForward(className, title);
     if (window->gdiplusStarted) Gdiplus::GdiplusShutdown(window->gdiplusToken);
     // The running copy may be writing the same log: this one only adds its lines.
-    NoteExit(OpenRequestedRunLog(window->settings.get(), exePath, settingsPath, true).get(),
+    NoteExit(OpenRequestedRunLog(line, window->settings.get(), exePath, settingsPath, true).get(),
              kExitAnotherInstallation, {});
     return kExitAnotherInstallation;
   }
-  const std::shared_ptr<RunLog> runLog = OpenRequestedRunLog(window->settings.get(), exePath, settingsPath, false);
-  if (EndsOnUnusablePath(window->settings.get(), runLog.get())) {
+  const std::shared_ptr<RunLog> runLog =
+      OpenRequestedRunLog(line, window->settings.get(), exePath, settingsPath, false);
+  if (!refusal.empty()) {
+    if (window->gdiplusStarted) Gdiplus::GdiplusShutdown(window->gdiplusToken);
+    NoteExit(runLog.get(), kExitFailed, refusal);
+    return kExitFailed;
+  }
+  // A folder from the command line stands in for the settings' Path.
+  if (!line.productFolder && EndsOnUnusablePath(window->settings.get(), runLog.get())) {
     if (window->gdiplusStarted) Gdiplus::GdiplusShutdown(window->gdiplusToken);
     NoteExit(runLog.get(), kExitFailed, u"the install folder cannot be used");
     return kExitFailed;
@@ -146,6 +213,9 @@ int RunInstaller(HINSTANCE instance) {
   window->workerParams.hidCount = 0;
   window->workerParams.languageId = 1033;
   window->workerParams.runLog = runLog;
+  window->workerParams.productFolder = productFolder;
+  // A silent run starts the product's programs only when asked to.
+  window->workerParams.launchPrograms = !line.Unattended() || line.launch;
 
   window->BuildWizard();
 

@@ -159,8 +159,12 @@ void InstallerWindow::OnProgress(const COPYDATASTRUCT* data) {
       break;
     case ProgressReaction::Kind::ErrorBox:
       // Modal; the worker waits inside SendMessageW until the box is closed. An
-      // unattended run may have nobody to close it, so there it closes itself.
-      if (workerParams.unattended) {
+      // unattended run may have nobody to close it, so there it closes itself; a
+      // silent or passive run from the command line shows none: the run log and the
+      // exit code tell, and the worker goes on at once as after a box.
+      if (ui != UiLevel::Full) {
+        Note(workerParams.runLog.get(), u"message not shown in a silent run: " + r.text);
+      } else if (workerParams.unattended) {
         MessageBoxClosingAfter(hwnd, W(r.text), W(GetText(*texts, r.captionIndex)), kUnattendedBoxLimitMs);
       } else {
         MessageBoxW(hwnd, W(r.text), W(GetText(*texts, r.captionIndex)), MB_OK);
@@ -182,7 +186,13 @@ void InstallerWindow::OnDeviceChange(WPARAM event, LPARAM record) {
 
 LRESULT InstallerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_TIMER: OnTimer(); return 0;
+    case WM_TIMER:
+      if (wParam == kDeviceWaitTimerId) {
+        OnDeviceWaitTick();
+      } else {
+        OnTimer();
+      }
+      return 0;
     case WM_MOUSEMOVE: OnMouseMove(lParam); return 0;
     case WM_LBUTTONDOWN: OnButtonDown(lParam); return 0;
     case WM_LBUTTONUP: OnButtonUp(lParam); return 0;

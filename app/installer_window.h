@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "core/command_line.h"
 #include "core/exit_code.h"
 #include "core/install_plan.h"
 #include "core/keyboard_focus.h"
@@ -33,6 +34,10 @@ namespace touch {
 
 inline constexpr UINT_PTR kAnimationTimerId = 1;
 inline constexpr UINT kAnimationPeriodMs = 33;
+// While a run with a time limit waits for the touch device: the device is looked
+// for and the limit checked at this period.
+inline constexpr UINT_PTR kDeviceWaitTimerId = 2;
+inline constexpr UINT kDeviceWaitPeriodMs = 250;
 // Windows 10 1703 and later ask for the window's size at a new DPI before they
 // send WM_DPICHANGED (the SDK names it only for newer targets than ours).
 inline constexpr UINT kGetDpiScaledSize = 0x02E4;
@@ -121,6 +126,8 @@ class InstallerWindow final : public WizardActions {
   std::unique_ptr<InstallPlan> plan;
   WorkerParams workerParams;
   std::unique_ptr<SetupSettings> settings;
+  // How much of the interface the command line lets the run show.
+  UiLevel ui = UiLevel::Full;
 
   // Frames handed to UpdateLayeredWindow, for the start-up timing and tests.
   std::uint32_t presentedFrames = 0;
@@ -160,6 +167,9 @@ class InstallerWindow final : public WizardActions {
 
   void PresentFirstFrame();
   void ChooseFirstPage();
+  // A wait for the device with a time limit, or with no window to wait on.
+  void StartDeviceWait();
+  void OnDeviceWaitTick();
   void ShowAndFadeIn();
   // The keyboard (keyboard.cpp).
   void OnKeyDown(WPARAM key, LPARAM flags);
@@ -183,6 +193,7 @@ class InstallerWindow final : public WizardActions {
   bool installStarted_ = false;   // one installation per run: never a second worker
   bool workerRunning_ = false;    // from the worker's start to its completion code
   UniqueHandleNull workerWatch_;  // our own handle of the worker thread, to see it end
+  DWORD deviceWaitStart_ = 0;     // GetTickCount when the limited wait began
 };
 
 }  // namespace touch

@@ -168,8 +168,13 @@ void InstallerWindow::ShowAndFadeIn() {
 // A run with settings: the settings' language, then the page they call for.
 void InstallerWindow::ChooseFirstPage() {
   ApplyLanguage(*this, settings->languageId);
-  if (settings->licenseAccepted && CountTouchDevices() > 0) {
+  const bool deviceReady = !settings->deviceRequired || CountTouchDevices() > 0;
+  if (settings->licenseAccepted && deviceReady && ui != UiLevel::Passive) {
     StartInstall();  // the window is never shown
+    return;
+  }
+  if (ui == UiLevel::Quiet) {
+    StartDeviceWait();  // without a window: the device is looked for until the limit
     return;
   }
   CreateWidgets();
@@ -177,12 +182,50 @@ void InstallerWindow::ChooseFirstPage() {
     fade.page = WizardPage::License;
     fade.pageAlpha = {0, 255, 0, 0};
     licenseBox->SetAutoscroll(true);
+  } else if (deviceReady) {
+    // A passive run shows the installation and nothing before it.
+    fade.page = WizardPage::Installing;
+    fade.pageAlpha = {0, 0, 0, 255};
+    touchTrail->SetActive(true);
+    ShowAndFadeIn();
+    StartInstall();
+    return;
   } else {
     fade.page = WizardPage::Device;
     fade.pageAlpha = {0, 0, 255, 0};
     waitingBar->SetMarquee(true);
   }
+  if (settings->deviceWaitSeconds != 0) StartDeviceWait();
   ShowAndFadeIn();
+}
+
+void InstallerWindow::StartDeviceWait() {
+  deviceWaitStart_ = GetTickCount();
+  SetTimer(hwnd, kDeviceWaitTimerId, kDeviceWaitPeriodMs, nullptr);
+}
+
+void InstallerWindow::OnDeviceWaitTick() {
+  if (installStarted_) {
+    KillTimer(hwnd, kDeviceWaitTimerId);
+    return;
+  }
+  // The page's own arrival test covers a window that shows the Device page; a run
+  // without a window, or one whose page has not faded in yet, looks for itself.
+  if (settings->licenseAccepted && CountTouchDevices() > 0) {
+    KillTimer(hwnd, kDeviceWaitTimerId);
+    StartInstall();
+    return;
+  }
+  const std::uint32_t limit = settings->deviceWaitSeconds;
+  if (limit == 0 || GetTickCount() - deviceWaitStart_ < limit * 1000u) return;
+  KillTimer(hwnd, kDeviceWaitTimerId);
+  Note(workerParams.runLog.get(), u"the touch screen did not arrive within " + Decimal(limit) +
+                                      u" s: nothing was installed");
+  exitTracker_.OnDeviceWaitExpired();
+  exitCode_ = exitTracker_.Result(false);
+  fade.mode = WindowMode::Closing;
+  fade.inputEnabled = false;
+  StartTimer();
 }
 
 void InstallerWindow::EnterPage(WizardPage page) {
@@ -263,7 +306,12 @@ void InstallerWindow::StartInstall() {
     workerParams.unattended = true;
     workerParams.showPanel = settings->showPanel;
     workerParams.hidCount = settings->hid;
-    fade.mode = WindowMode::Hiding;
+    // A passive run keeps its window up to show the installation.
+    if (ui == UiLevel::Passive) {
+      fade.page = WizardPage::Installing;
+    } else {
+      fade.mode = WindowMode::Hiding;
+    }
   }
 
   if (!StartInstallWorker(*plan, workerParams)) {
@@ -288,6 +336,11 @@ void InstallerWindow::OnLanguage(std::uint32_t languageId) {
 }
 
 void InstallerWindow::OnAgree() {
+  // Settings that skip the device install once the license is agreed to.
+  if (settings && !settings->deviceRequired) {
+    StartInstall();
+    return;
+  }
   fade.page = WizardPage::Device;
   fade.inputEnabled = false;
 }

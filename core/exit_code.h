@@ -2,7 +2,8 @@
 // Installers are expected to end with the Windows Installer codes: 0 when the
 // product was installed, 1603 when the installation failed and was rolled back,
 // 1602 when the user ended the program before installing or cancelled during it,
-// 1618 when another copy of the installer was already running.
+// 1618 when another copy of the installer was already running, 87 when the
+// command line holds a switch that is not understood (nothing was changed).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@ inline constexpr int kExitInstalled = 0;
 inline constexpr int kExitUserCancelled = 1602;
 inline constexpr int kExitFailed = 1603;
 inline constexpr int kExitAnotherInstallation = 1618;
+inline constexpr int kExitBadCommandLine = 87;
 
 // What an exit code tells an administrator, for the run log's last line.
 inline const char16_t* ExitCodeMeaning(int code) {
@@ -21,6 +23,7 @@ inline const char16_t* ExitCodeMeaning(int code) {
     case kExitUserCancelled: return u"the user ended the program or cancelled the installation";
     case kExitFailed: return u"the installation failed and was rolled back";
     case kExitAnotherInstallation: return u"another installation was already running";
+    case kExitBadCommandLine: return u"the command line was not understood, nothing was changed";
     default: return u"unknown exit code";
   }
 }
@@ -39,12 +42,14 @@ class ExitCodeTracker {
   void OnWorkerStarted() { workerStarted_ = true; }
   // No worker thread could be created: nothing was installed, and it failed.
   void OnWorkerStartFailed() { startFailed_ = true; }
+  // The touch device did not come within the run's limit: nothing was installed.
+  void OnDeviceWaitExpired() { deviceWaitExpired_ = true; }
 
   // runFlag is the plan's run flag when the completion code arrived: the worker
   // clears it on a fatal error, the window on a cancel. An unattended worker
   // reports neither completion (15) nor rollback (14), so the flag tells.
   int Result(bool runFlag) const {
-    if (startFailed_) return kExitFailed;
+    if (startFailed_ || deviceWaitExpired_) return kExitFailed;
     if (!workerStarted_) return kExitUserCancelled;
     if (completeSeen_) return kExitInstalled;
     if (errorSeen_) return kExitFailed;
@@ -56,6 +61,7 @@ class ExitCodeTracker {
  private:
   bool workerStarted_ = false;
   bool startFailed_ = false;
+  bool deviceWaitExpired_ = false;
   bool errorSeen_ = false;
   bool completeSeen_ = false;
   bool rolledBackSeen_ = false;

@@ -44,10 +44,16 @@ struct LicenseEntry {
 struct WorkerParams {
   void* window = nullptr;        // HWND receiving progress messages; null: no messages
   std::u16string targetFolder;   // base folder, at most 259 characters
+  // The product folder itself, when the command line names it (/dir=): the files go
+  // there instead of below targetFolder. Empty: targetFolder\company\product.
+  std::u16string productFolder;
   bool unattended = false;
   bool showPanel = true;
   std::int32_t hidCount = 0;
   std::uint32_t languageId = 1033;
+  // Whether the programs the package starts after the installation are started: a
+  // silent run from the command line starts them only when /launch asks.
+  bool launchPrograms = true;
   // The run log asked for by the settings; null: none. Shared, since the worker
   // may still note its last events while the window goes.
   std::shared_ptr<RunLog> runLog;

@@ -55,7 +55,10 @@ std::u16string DescribeSettings(const SetupSettings& s) {
   std::u16string hid = number < 0 ? u"-" + Decimal(static_cast<std::uint64_t>(-number)) : Decimal(number);
   return u"language " + DescribeLanguage(s.languageId) + u", license " +
          (s.licenseAccepted ? u"accepted" : u"not accepted") + u", panel " + (s.showPanel ? u"shown" : u"hidden") +
-         u", HID " + hid + u", base folder " + s.path;
+         u", HID " + hid + u", base folder " + s.path +
+         (!s.deviceRequired             ? u", no wait for the device"
+          : s.deviceWaitSeconds != 0 ? u", waiting for the device at most " + Decimal(s.deviceWaitSeconds) + u" s"
+                                      : u"");
 }
 
 std::u16string DescribeLogRecord(const LogRecord& record) {

@@ -141,6 +141,9 @@ void ApplyAttributes(TiXmlElement& element, SetupSettings& s, const ValueText& t
     changed = true;
   }
 
+  // Only on request, like Log: a file without Device waits for the device.
+  if (const char* v = element.Attribute("Device")) s.deviceRequired = std::string_view(v) != "Skip";
+
   // Only on request: a file without Log asks for no run log and stays as it is.
   if (const char* v = element.Attribute("Log")) {
     std::u16string wide;

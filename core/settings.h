@@ -20,7 +20,11 @@ struct SetupSettings {
   std::uint32_t languageId = 1033;  // Lang
   bool licenseAccepted = false;     // EndUserLicense="Agree"
   bool showPanel = false;           // ShowPanel="Yes"
-  bool deviceRequired = true;       // always: the installation waits for the device
+  // Device="Wait" (the default) or "Skip": whether the installation waits for the
+  // touch device. Optional: a missing Device is not written back.
+  bool deviceRequired = true;
+  // How long a wait for the device lasts at most; 0: until the device comes.
+  std::uint32_t deviceWaitSeconds = 0;
   std::int32_t hid = 1;             // HID
   std::u16string path;              // Path: install base folder, at most 259 characters
   // Log: where the run log goes (a full path, or a name relative to the program's
@@ -56,7 +60,8 @@ struct SettingsPlatform {
 // default folder stays, refusedPath and pathRefusal say what and why, and the
 // file keeps it as it is. The optional Log attribute is read when present (a value
 // over 259 characters is ignored) and never added, so it alone never causes a
-// rewrite; a rewrite keeps it as it stands.
+// rewrite; a rewrite keeps it as it stands. So is the optional Device attribute:
+// "Skip" installs without waiting for the device, any other value waits.
 bool LoadSettings(const std::u16string& filePath, SetupSettings& settings,
                   const SettingsPlatform& platform);
 

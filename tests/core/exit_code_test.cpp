@@ -37,6 +37,10 @@ TEST(ExitCodeTracker, Cases) {
   ExitCodeTracker noThread;
   noThread.OnWorkerStartFailed();
   EXPECT_EQ(noThread.Result(false), 1603);
+  // A run that gave up waiting for the device installed nothing, and failed.
+  ExitCodeTracker noDevice;
+  noDevice.OnDeviceWaitExpired();
+  EXPECT_EQ(noDevice.Result(false), 1603);
 }
 
 }  // namespace

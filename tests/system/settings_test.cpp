@@ -221,6 +221,33 @@ TEST_F(SettingsTest, LogIsReadWhenPresentAndNeverAdded) {
   EXPECT_EQ(Read(), overlong);
 }
 
+// Device is optional like Log: a file without it waits for the device as ever and
+// is not rewritten for it; only the exact "Skip" installs without the device.
+TEST_F(SettingsTest, DeviceIsReadWhenPresentAndNeverAdded) {
+  const std::string complete =
+      "<Unattended Lang=\"English\" EndUserLicense=\"Agree\" ShowPanel=\"No\" HID=\"1\" Path=\"C:\\\"";
+  struct Case {
+    const char* attribute;
+    bool required;
+  };
+  const Case cases[] = {
+      {"", true}, {" Device=\"Wait\"", true}, {" Device=\"Skip\"", false},
+      {" Device=\"skip\"", true}, {" Device=\"\"", true},
+  };
+  for (const Case& c : cases) {
+    const std::string file = complete + c.attribute + "/>";
+    Write(file);
+    ASSERT_TRUE(Load()) << c.attribute;
+    EXPECT_EQ(settings_.deviceRequired, c.required) << c.attribute;
+    EXPECT_EQ(settings_.deviceWaitSeconds, 0u) << c.attribute;
+    EXPECT_EQ(Read(), file) << c.attribute;
+  }
+  Write("<Unattended Device=\"Skip\"/>");
+  ASSERT_TRUE(Load());
+  EXPECT_FALSE(settings_.deviceRequired);
+  EXPECT_EQ(Read(), Element("Device=\"Skip\" " + kDefaults));
+}
+
 TEST_F(SettingsTest, PathValues) {
   // 8-bit text is widened through the code page.
   Write("<Unattended Lang=\"English\" EndUserLicense=\"Agree\" ShowPanel=\"No\" HID=\"1\" Path=\"D:\\Caf\xE9\"/>");
