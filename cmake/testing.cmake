@@ -30,6 +30,29 @@ function(touch_test)
   endif()
 endfunction()
 
+# touch_scenario_test(NAME name SOURCES ... SCENARIOS ... [LIBS ...] [TIMEOUT s] [ENVIRONMENT ...])
+# A test program whose every test is a CTest test of its own, so that each runs in
+# a fresh Wine prefix and side by side with the others. The tests are found in the
+# scenario files when CMake reads them (gtest_add_tests), never listed by hand: a
+# new test cannot be built and then never run. Names: name.Suite.Test.
+include(GoogleTest)
+function(touch_scenario_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;SCENARIOS;LIBS;ENVIRONMENT" ${ARGN})
+  if(NOT TOUCH_TESTS)
+    return()
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES} ${T_SCENARIOS})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest_main touch_warnings)
+  gtest_add_tests(TARGET ${T_NAME} SOURCES ${T_SCENARIOS} TEST_PREFIX "${T_NAME}." TEST_LIST _tests)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${_tests} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  if(T_ENVIRONMENT)
+    set_tests_properties(${_tests} PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}")
+  endif()
+endfunction()
+
 # touch_fuzz_target(NAME fuzz_x SOURCES target.cpp code-under-test.cpp ...)
 # A libFuzzer target (clang only, run by scripts/fuzz). The code under test is
 # compiled into the target itself so that it is instrumented too; ASan and UBSan

@@ -20,26 +20,16 @@
 #include "system/service_control.h"
 #include "system/shell_registry.h"
 #include "system/win_handles.h"
+#include "tests/system/machine_snapshot.h"
 
 namespace touch {
 namespace {
 
-std::u16string ModuleFolder() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::u16string s = U(path);
-  return s.substr(0, s.rfind(u'\\'));
-}
+using test::Exists;
+using test::Folder;
+using test::ModuleFolder;
 
 std::u16string ToU16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
-
-std::u16string Folder(int csidl) {
-  std::u16string out;
-  EXPECT_TRUE(SpecialFolder(csidl, true, out)) << csidl;
-  return out;
-}
-
-bool Exists(const std::u16string& path) { return GetFileAttributesW(W(path)) != INVALID_FILE_ATTRIBUTES; }
 
 bool KeyExists(HKEY root, const std::u16string& subKey) {
   UniqueKey key;
@@ -142,6 +132,8 @@ void InstallSample(InstallPlan& plan, Installation& at) {
 }
 
 TEST(UninstallTest, RemovesTheSampleInstallation) {
+  ASSERT_NO_FATAL_FAILURE(test::CreateDesktopMenuKey());
+  const test::MachineState before = test::Snapshot({u"touchsvc"});
   InstallPlan plan;
   Installation at;
   ASSERT_NO_FATAL_FAILURE(InstallSample(plan, at));
@@ -176,6 +168,7 @@ TEST(UninstallTest, RemovesTheSampleInstallation) {
   EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, kRunKey, u"touchpanel"));
   EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kMenuKey));
   EXPECT_TRUE(ProcessesNamed(u"touchpanel.exe").empty());
+  EXPECT_EQ(test::Difference(before, test::Snapshot({u"touchsvc"})), "") << "left on the machine";
 
   // The temporary copy is left for Windows to delete at the next restart.
   wchar_t pending[8192] = {};

@@ -18,6 +18,7 @@
 #include "system/process_control.h"
 #include "system/service_control.h"
 #include "system/shell_registry.h"
+#include "tests/system/machine_snapshot.h"
 
 namespace touch {
 namespace {
@@ -31,7 +32,8 @@ std::u16string WinePathOf(const char* unixPath) {
   return out;
 }
 
-bool Exists(const std::u16string& path) { return GetFileAttributesW(W(path)) != INVALID_FILE_ATTRIBUTES; }
+using test::Exists;
+using test::Folder;
 
 bool KeyExists(HKEY root, const std::u16string& subKey) {
   UniqueKey key;
@@ -63,12 +65,6 @@ std::string ReadText(const std::u16string& path) {
   DWORD got = 0;
   std::string out;
   while (ReadFile(f.get(), buf, sizeof buf, &got, nullptr) && got > 0) out.append(buf, got);
-  return out;
-}
-
-std::u16string Folder(int csidl) {
-  std::u16string out;
-  EXPECT_TRUE(SpecialFolder(csidl, true, out)) << csidl;
   return out;
 }
 
@@ -131,6 +127,8 @@ constexpr char16_t kCompany[] = u"RemovalTestMaker";
 constexpr char16_t kProduct[] = u"RemovalTestProduct";
 
 TEST(RemovalWorker, UndoesAWholeInstallationAndKeepsAForeignFile) {
+  ASSERT_NO_FATAL_FAILURE(test::CreateDesktopMenuKey());
+  const test::MachineState before = test::Snapshot({u"rmtestsvca", u"rmtestsvcb"});
   const std::u16string base = Folder(CSIDL_PROGRAM_FILES);
   const std::u16string companyDir = base + u"\\" + kCompany;
   const std::u16string install = companyDir + u"\\" + kProduct;
@@ -268,6 +266,10 @@ TEST(RemovalWorker, UndoesAWholeInstallationAndKeepsAForeignFile) {
   // Every emptied folder went; the foreign file keeps its chain of folders.
   for (auto sub : {u"\\svc", u"\\docs", u"\\drivers"}) EXPECT_FALSE(Exists(install + sub)) << Narrow(sub);
   EXPECT_EQ(ReadText(foreign), "mine");
+  // Nothing else of the installation is left on the machine.
+  EXPECT_EQ(test::Difference(before, test::Snapshot({u"rmtestsvca", u"rmtestsvcb"})),
+            "new:  " + Narrow(companyDir) + "\\\n" + "new:  " + Narrow(install) + "\\\n" + "new:  " +
+                Narrow(install) + "\\data\\\n" + "new:  " + Narrow(foreign) + "\n");
 }
 
 TEST(RemovalWorker, CleansFoldersFromTheHeadersOfALogWithoutRecords) {

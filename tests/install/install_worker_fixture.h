@@ -1,0 +1,99 @@
+// The fixture of the install worker's scenarios: each test loads a package into a
+// plan of its own and installs it below the program-files folder of a fresh Wine
+// prefix, through a TestHost standing in for the window.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/install_log.h"
+#include "core/install_plan.h"
+#include "core/package_tree.h"
+#include "system/win_handles.h"
+#include "tests/install/sample_package.h"
+#include "tests/install/worker_test_host.h"
+#include "tests/system/machine_snapshot.h"
+
+namespace touch::test {
+
+class InstallWorkerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreateDirectoryW(W(std::u16string(kRunsFolder)), nullptr);
+    DeleteFileW(W(std::u16string(kRunsLog)));
+    target_ = Folder(CSIDL_PROGRAM_FILES);
+  }
+
+  // The tree points into the package bytes: the fixture keeps them while it installs.
+  void Load(const std::string& package) {
+    package_ = package;
+    ASSERT_TRUE(LoadPackage(reinterpret_cast<const std::uint8_t*>(package_.data()), package_.size(), plan_));
+    ASSERT_TRUE(plan_.tree);
+  }
+
+  WorkerParams Params(bool unattended = false) {
+    WorkerParams params;
+    params.targetFolder = target_;
+    params.unattended = unattended;
+    params.showPanel = false;
+    params.hidCount = 0;
+    params.languageId = 1031;
+    return params;
+  }
+
+  std::u16string InstallFolder(const std::u16string& target) const {
+    return target + u"\\" + kCompany + u"\\" + kProduct;
+  }
+  std::u16string Installed(std::u16string_view relative) const {
+    return InstallFolder(target_) + u"\\" + std::u16string(relative);
+  }
+  // Installed paths in the worker's order: the tree's all-files list.
+  std::vector<std::u16string> InstalledFiles() const {
+    std::vector<std::u16string> out;
+    for (const auto& f : plan_.tree->allFiles)
+      out.push_back(Installed(f->directory ? f->directory->name + u"\\" + f->name : f->name));
+    return out;
+  }
+
+  // The machine as far as these installations can change it, the product's
+  // service and the one that blocks its name included.
+  static MachineState Snapshot() { return test::Snapshot({u"touchsvc", u"t2blocker"}); }
+
+  std::string package_;  // declared before the plan, so it outlives the tree
+  InstallPlan plan_;
+  std::u16string target_;
+};
+
+// The install log as it stands on disk now, or an empty list when it cannot be read.
+inline std::vector<std::pair<int, std::u16string>> LogOnDisk(const std::u16string& path) {
+  std::vector<std::pair<int, std::u16string>> out;
+  InstallLog log;
+  if (!ReadInstallLog(log, path)) return out;
+  for (const LogRecord& r : log.records) {
+    std::u16string text;
+    std::uint32_t root = 0;
+    if (r.type == LogRegistryKey ? LogPayloadRegistryKey(r, root, text) : LogPayloadText(r, text))
+      out.push_back({r.type, text});
+  }
+  return out;
+}
+
+// Another service already uses the display name the product's service needs, so
+// the product's service cannot be created.
+inline void BlockServiceName() {
+  UniqueService manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+  ASSERT_TRUE(manager);
+  UniqueService blocker(CreateServiceW(manager.get(), L"t2blocker", L"touchsvc", SERVICE_ALL_ACCESS,
+                                       SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
+                                       L"C:\\windows\\system32\\t2blocker.exe", nullptr, nullptr, nullptr,
+                                       nullptr, nullptr));
+  ASSERT_TRUE(blocker) << GetLastError();
+}
+
+}  // namespace touch::test

@@ -1,0 +1,259 @@
+// Failures roll back to the machine as it was: a path too long, a locked file, the
+// product key and Start-menu folders recorded after a failure, and a service that
+// cannot be created.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <atomic>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/install_log.h"
+#include "core/package_writer.h"
+#include "core/text16.h"
+#include "removal/removal_worker.h"
+#include "system/install_marker.h"
+#include "system/run_log_file.h"
+#include "system/win_handles.h"
+#include "tests/install/install_worker_fixture.h"
+
+namespace touch::test {
+namespace {
+
+// A file whose installed path would exceed 259 characters fails like a file that
+// cannot be created; nothing is written under a shortened name.
+TEST_F(InstallWorkerTest, OverlongPathFailsWithoutCuttingIt) {
+  PackageSpec pkg;
+  pkg.root = kProduct;
+  pkg.AddFile(u"first.txt", "one");
+  const std::u16string longName = std::u16string(240, u'n') + u".txt";
+  pkg.AddFile(longName, "two");
+  pkg.AddFile(u"last.txt", "three");
+  pkg.script.CompanyFolder(kCompany);
+  pkg.script.ProductFolder(kProduct);
+  Load(BuildPackageBytes(pkg));
+  std::set<std::u16string> before = Snapshot();
+  const std::u16string overlong = Installed(longName);
+  ASSERT_GT(overlong.size(), kMaxPathChars);
+  TestHost host(plan_);
+  std::set<std::u16string> whileReported;
+  const std::u16string logPath = InstallFolder(target_) + u"\\uninstall.log";
+  std::vector<std::pair<int, std::u16string>> loggedWhileReported;
+  host.react = [&](const Message& m, InstallPlan&) {
+    if (m.code != 11) return;
+    ListFiles(InstallFolder(target_), whileReported);
+    loggedWhileReported = LogOnDisk(logPath);
+  };
+  ASSERT_TRUE(host.Install(Params(true)));
+  EXPECT_EQ(host.messages(), (std::vector<Message>{{11, overlong}, {18, u""}})) << Show(host.messages());
+  // While the error was shown, only the files before it existed, and the log on
+  // disk listed exactly those.
+  std::set<std::u16string> written;
+  std::vector<std::pair<int, std::u16string>> logged;
+  for (const std::u16string& path : InstalledFiles()) {
+    if (path == overlong) break;
+    written.insert(path);
+    logged.push_back({LogFile, path});
+  }
+  EXPECT_EQ(loggedWhileReported, logged);
+  written.insert(logPath);
+  EXPECT_EQ(whileReported, written);
+  EXPECT_EQ(Difference(before, Snapshot()), "");
+}
+
+
+TEST_F(InstallWorkerTest, LockedFileRollsBackEverything) {
+  Load(MakePackage());
+  // A file of the package, left by something else and held open without sharing.
+  const std::vector<std::u16string> files = InstalledFiles();
+  const std::u16string locked = Installed(u"panel.exe");
+  auto lockedAt = std::find(files.begin(), files.end(), locked);
+  ASSERT_NE(lockedAt, files.end());
+  ASSERT_NE(lockedAt, files.begin()) << "the fixture needs files written before the locked one";
+  CreateDirectoryW(W(target_ + u"\\" + kCompany), nullptr);
+  CreateDirectoryW(W(InstallFolder(target_)), nullptr);
+  UniqueFile holder(CreateFileW(W(locked), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder);
+  // Only a successful installation clears the company's shared documents.
+  const std::u16string shared = Folder(CSIDL_COMMON_DOCUMENTS) + u"\\" + kCompany;
+  ASSERT_TRUE(CreateDirectoryW(W(shared), nullptr));
+  std::set<std::u16string> before = Snapshot();
+
+  TestHost host(plan_);
+  // The locked file's record, written ahead of its creation, is off the log again
+  // when the error is reported.
+  const std::u16string logPath = InstallFolder(target_) + u"\\uninstall.log";
+  std::vector<std::pair<int, std::u16string>> loggedAtError;
+  host.react = [&](const Message& m, InstallPlan&) {
+    if (m.code == 11) loggedAtError = LogOnDisk(logPath);
+  };
+  // The run log of this failure, kept where the comparison does not look.
+  const std::u16string runLogPath = TempFolder() + u"t2-locked-run.log";
+  WorkerParams params = Params();
+  params.runLog = RunLogFile::Open(runLogPath);
+  ASSERT_TRUE(params.runLog);
+  ASSERT_TRUE(host.Install(params));
+  holder.reset();
+  params.runLog.reset();
+  plan_.workerParams.runLog.reset();
+  std::vector<std::pair<int, std::u16string>> loggedBefore;
+  for (auto it = files.begin(); it != lockedAt; ++it) loggedBefore.push_back({LogFile, *it});
+  EXPECT_EQ(loggedAtError, loggedBefore);
+
+  // It names the locked file with the system's error, then every record undone,
+  // newest first, and the rollback's end.
+  const std::vector<std::string> lines = Lines(runLogPath);
+  auto at = [&](std::string_view text, std::size_t from = 0) {
+    for (std::size_t i = from; i < lines.size(); ++i)
+      if (lines[i].find(text) != std::string::npos) return i;
+    return lines.size();
+  };
+  const std::string all = [&] {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+  }();
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& line : lines) {
+    // "YYYY-MM-DD hh:mm:ss.mmm  " before every event.
+    ASSERT_GT(line.size(), 25u) << line;
+    EXPECT_EQ(line.substr(4, 1) + line.substr(7, 1) + line.substr(13, 1) + line.substr(16, 1) + line.substr(19, 1) +
+                  line.substr(23, 2),
+              "--::.  ")
+        << line;
+  }
+  const std::size_t failure = at("file " + ToUtf8(locked) + ": failed, error 32: ");
+  ASSERT_LT(failure, lines.size()) << all;
+  EXPECT_LT(at("phase: write the package files"), failure) << all;
+  const std::size_t rollback = at("phase: rollback", failure);
+  ASSERT_LT(rollback, lines.size()) << all;
+  std::size_t next = rollback;
+  for (auto it = std::make_reverse_iterator(lockedAt); it != files.rend(); ++it) {
+    const std::size_t found = at("rollback: LogFile " + ToUtf8(*it), next);
+    EXPECT_LT(found, lines.size()) << ToUtf8(*it) << "\n" << all;
+    next = found;
+  }
+  EXPECT_NE(lines.back().find("installation: rolled back"), std::string::npos) << all;
+  DeleteFileW(W(runLogPath));
+
+  std::vector<Message> messages = host.messages();
+  EXPECT_EQ(OnlyCodes(messages, {11, 13, 14, 18}),
+            (std::vector<Message>{{11, locked}, {14, u""}, {18, u""}}))
+      << Show(messages);
+  // Copy messages up to the locked file, then the deletions in reverse order.
+  std::vector<Message> expected;
+  for (auto it = files.begin(); it != lockedAt + 1; ++it) expected.push_back({0, *it});
+  expected.push_back({11, locked});
+  for (auto it = std::make_reverse_iterator(lockedAt); it != files.rend(); ++it) expected.push_back({1, *it});
+  expected.push_back({14, u""});
+  expected.push_back({18, u""});
+  EXPECT_EQ(messages, expected) << Show(messages);
+
+  EXPECT_FALSE(Exists(InstallFolder(target_) + u"\\uninstall.log"));
+  EXPECT_EQ(Difference(before, Snapshot()), "");
+  EXPECT_TRUE(Lines(kRunsLog).empty());
+}
+
+// After a failure the product key and the two Start-menu folders (the phases
+// that work whatever the run flag says) are still written and recorded, so the
+// rollback removes them, newest first, before the files. They were there
+// already, so their going shows both: the error is reported before the key and
+// the folders are touched, and by the first file's deletion their records have
+// been undone.
+TEST_F(InstallWorkerTest, ProductKeyAndMenuFoldersAreRecordedAfterAFailure) {
+  Load(MakePackage({.drivers = false, .service = false}));
+  const std::u16string key = u"SOFTWARE\\OrvanelV5";
+  {
+    UniqueKey k;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, W(key), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, k.put(), nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(k.get(), L"T2Marker", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"before"), 14),
+              ERROR_SUCCESS);
+  }
+  const std::u16string menuFolder = Folder(CSIDL_PROGRAMS) + u"\\" + kCompany;
+  const std::u16string productMenu = menuFolder + u"\\" + kProduct;
+  ASSERT_TRUE(CreateDirectoryW(W(menuFolder), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(W(productMenu), nullptr));
+  const std::u16string locked = Installed(u"panel.exe");  // files are written before it
+  CreateDirectoryW(W(target_ + u"\\" + kCompany), nullptr);
+  CreateDirectoryW(W(InstallFolder(target_)), nullptr);
+  UniqueFile holder(CreateFileW(W(locked), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder);
+  std::set<std::u16string> before = Snapshot();
+
+  // What the machine shows when the error is reported and when the rollback
+  // reaches the files.
+  struct Seen {
+    bool key = false, written = false, menu = false, product = false;
+  };
+  auto look = [&] {
+    Seen seen;
+    std::u16string value;
+    seen.key = RegString(HKEY_LOCAL_MACHINE, key, L"T2Marker", value);
+    seen.written = RegString(HKEY_LOCAL_MACHINE, key, L"Company", value);
+    seen.menu = Exists(menuFolder);
+    seen.product = Exists(productMenu);
+    return seen;
+  };
+  Seen atError, atFirstDeletion;
+  bool deletionSeen = false;
+  TestHost host(plan_);
+  host.react = [&](const Message& m, InstallPlan&) {
+    if (m.code == 11) atError = look();
+    if (m.code == 1 && !deletionSeen) {
+      deletionSeen = true;
+      atFirstDeletion = look();
+    }
+  };
+  ASSERT_TRUE(host.Install(Params()));
+  holder.reset();
+
+  EXPECT_EQ(OnlyCodes(host.messages(), {11, 14, 18}), (std::vector<Message>{{11, locked}, {14, u""}, {18, u""}}))
+      << Show(host.messages());
+  ASSERT_TRUE(deletionSeen) << Show(host.messages());
+  EXPECT_TRUE(atError.key && !atError.written && atError.menu && atError.product)
+      << "the key and the folders are touched only after the error";
+  EXPECT_FALSE(atFirstDeletion.key) << "the product key's record was not undone before the files";
+  EXPECT_FALSE(atFirstDeletion.menu || atFirstDeletion.product)
+      << "the Start-menu folders' records were not undone before the files";
+
+  // Everything else is as it was; the key and the two folders went with the
+  // rollback because the installation recorded them as its own.
+  std::set<std::u16string> expected;
+  for (const std::u16string& entry : before)
+    if (entry.rfind(u"reg:" + key, 0) != 0 && entry.rfind(menuFolder + u"\\", 0) != 0) expected.insert(entry);
+  EXPECT_EQ(Difference(expected, Snapshot()), "");
+}
+
+TEST_F(InstallWorkerTest, ServiceThatCannotBeCreatedRollsBackEverything) {
+  ASSERT_NO_FATAL_FAILURE(BlockServiceName());
+  Load(MakePackage());
+  std::set<std::u16string> before = Snapshot();
+  TestHost host(plan_);
+  ASSERT_TRUE(host.Install(Params()));
+
+  std::vector<Message> messages = host.messages();
+  const std::u16string service = Installed(u"touchsvc.exe");
+  EXPECT_EQ(OnlyCodes(messages, {4, 11, 13, 14, 18}),
+            (std::vector<Message>{{4, service}, {13, service}, {14, u""}, {18, u""}}))
+      << Show(messages);
+  // The drivers installed before are uninstalled by the rollback, newest first.
+  EXPECT_EQ(OnlyCodes(messages, {5}), (std::vector<Message>{{5, Installed(u"drivers\\pen_un64.bat")},
+                                                            {5, Installed(u"drivers\\serial_un64.bat")},
+                                                            {5, Installed(u"drivers\\hid_un64.bat")}}))
+      << Show(messages);
+  std::vector<std::string> runs = Lines(kRunsLog);
+  ASSERT_GE(runs.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(runs.end() - 3, runs.end()),
+            (std::vector<std::string>{"pen_un64 ", "serial_un64 ", "hid_un64 "}));
+  EXPECT_FALSE(Exists(InstallFolder(target_) + u"\\uninstall.log"));
+  EXPECT_EQ(Difference(before, Snapshot()), "");
+}
+
+}  // namespace
+}  // namespace touch::test

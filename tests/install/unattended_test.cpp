@@ -1,0 +1,154 @@
+// Unattended runs: only the error and completion messages, no pauses, and many
+// files made ahead of their turn in the tree's order, or left alone after a failure.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <atomic>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/install_log.h"
+#include "core/package_writer.h"
+#include "core/text16.h"
+#include "removal/removal_worker.h"
+#include "system/install_marker.h"
+#include "system/run_log_file.h"
+#include "system/win_handles.h"
+#include "tests/install/install_worker_fixture.h"
+
+namespace touch::test {
+namespace {
+
+// ---- Unattended ----
+
+TEST_F(InstallWorkerTest, UnattendedSuccessSendsOnlyCompletionAndDoesNotPause) {
+  // No drivers and no service. Attended, this package pauses at least 3800 ms
+  // (3000 on completion, 500 after the launch, 50 per file); unattended it pauses
+  // nothing, and the bound leaves the rest of that time for a busy machine.
+  // The package's root folder is named differently from the product folder: the
+  // files and their log both go to the product folder.
+  Load(MakePackage({.root = u"PackageRoot", .drivers = false, .service = false}));
+  TestHost host(plan_);
+  ASSERT_TRUE(host.Install(Params(true)));
+  EXPECT_EQ(host.messages(), (std::vector<Message>{{18, u""}})) << Show(host.messages());
+  EXPECT_TRUE(host.steps().empty()) << "no step counts in an unattended run";
+  EXPECT_LT(host.elapsedMs(), 3700u);
+  EXPECT_TRUE(Exists(Installed(u"panel.exe")));
+  EXPECT_TRUE(Exists(InstallFolder(target_) + u"\\uninstall.log"));
+  EXPECT_FALSE(Exists(target_ + u"\\" + kCompany + u"\\PackageRoot"));
+  for (int i = 0; i < 50 && Lines(kRunsLog).empty(); ++i) Sleep(100);
+  EXPECT_EQ(Lines(kRunsLog), (std::vector<std::string>{"launch -h"}));
+}
+
+TEST_F(InstallWorkerTest, UnattendedFailureSendsOnlyTheErrorAndCompletion) {
+  Load(MakePackage({.drivers = false, .service = false}));
+  const std::u16string locked = Installed(u"data\\sub\\config.ini");
+  CreateDirectoryW(W(target_ + u"\\" + kCompany), nullptr);
+  CreateDirectoryW(W(InstallFolder(target_)), nullptr);
+  CreateDirectoryW(W(Installed(u"data")), nullptr);
+  // A folder where the file should be: it cannot be created either. What it holds
+  // keeps it, and the folders above it, through the rollback's clean-up.
+  ASSERT_TRUE(CreateDirectoryW(W(Installed(u"data\\sub")), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(W(locked), nullptr));
+  UniqueFile keep(CreateFileW(W(locked + u"\\keep.txt"), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(keep);
+  keep.reset();
+  std::set<std::u16string> before = Snapshot();
+  TestHost host(plan_);
+  ASSERT_TRUE(host.Install(Params(true)));
+  EXPECT_EQ(host.messages(), (std::vector<Message>{{11, locked}, {18, u""}})) << Show(host.messages());
+  EXPECT_EQ(Difference(before, Snapshot()), "");
+}
+
+// Unattended, files are made ahead of their turn, two at a time, in runs of a few
+// hundred. More files than one run: each one whole, and the log lists them in the
+// tree's order, as one file after the other would have.
+TEST_F(InstallWorkerTest, ManyFilesUnattendedInScriptOrder) {
+  Load(MakePackage({.drivers = false, .service = false, .extraFiles = 700}));
+  TestHost host(plan_);
+  ASSERT_TRUE(host.Install(Params(true)));
+  EXPECT_EQ(host.messages(), (std::vector<Message>{{18, u""}})) << Show(host.messages());
+  for (const auto& f : plan_.tree->allFiles) {
+    std::u16string path = Installed(f->directory ? f->directory->name + u"\\" + f->name : f->name);
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(path, bytes)) << ToUtf8(path);
+    EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(f->data.get()), f->size)) << ToUtf8(path);
+  }
+  const std::u16string logPath = InstallFolder(target_) + u"\\uninstall.log";
+  std::vector<std::pair<int, std::u16string>> logged = LogOnDisk(logPath);
+  const std::vector<std::u16string> files = InstalledFiles();
+  ASSERT_GT(logged.size(), files.size());
+  std::vector<std::pair<int, std::u16string>> expected;
+  for (const std::u16string& path : files) expected.push_back({LogFile, path});
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), logged.begin())) << "the files first, in the tree's order";
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(logPath, bytes));
+  InstallLog final;
+  ASSERT_TRUE(ReadInstallLog(final, logPath));
+  EXPECT_EQ(SerializeInstallLog(final), bytes) << "a torn or extra tail";
+}
+
+// A file that cannot be made in the middle of a run: the files made ahead after it
+// go again before the error is reported, their records are off the log, and a file
+// that was there already after it is never touched, as when the files are made one
+// after the other. The rollback then leaves everything as it was.
+TEST_F(InstallWorkerTest, ManyFilesUnattendedFailureLeavesLaterFilesAlone) {
+  Load(MakePackage({.drivers = false, .service = false, .extraFiles = 700}));
+  const std::vector<std::u16string> files = InstalledFiles();
+  ASSERT_GT(files.size(), 400u);
+  const std::u16string locked = files[300];    // in the second run of files
+  const std::u16string there = files[310];  // after it, in the same run
+  const std::u16string mine = u"bytes of something else";
+  CreateDirectoryW(W(target_ + u"\\" + kCompany), nullptr);
+  CreateDirectoryW(W(InstallFolder(target_)), nullptr);
+  CreateDirectoryW(W(Installed(u"many")), nullptr);
+  {
+    UniqueFile file(CreateFileW(W(there), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file.get(), mine.data(), static_cast<DWORD>(mine.size() * 2), &written, nullptr));
+  }
+  UniqueFile holder(CreateFileW(W(locked), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder);
+  std::set<std::u16string> before = Snapshot();
+  TestHost host(plan_);
+  const std::u16string logPath = InstallFolder(target_) + u"\\uninstall.log";
+  std::vector<std::pair<int, std::u16string>> loggedAtError;
+  std::vector<std::u16string> laterAtError;
+  host.react = [&](const Message& m, InstallPlan&) {
+    if (m.code != 11) return;
+    loggedAtError = LogOnDisk(logPath);
+    for (std::size_t i = 301; i < files.size(); ++i)
+      if (files[i] != there && Exists(files[i])) laterAtError.push_back(files[i]);
+  };
+  ASSERT_TRUE(host.Install(Params(true)));
+  holder.reset();
+  EXPECT_EQ(host.messages(), (std::vector<Message>{{11, locked}, {18, u""}})) << Show(host.messages());
+  std::vector<std::pair<int, std::u16string>> loggedBefore;
+  for (std::size_t i = 0; i < 300; ++i) loggedBefore.push_back({LogFile, files[i]});
+  EXPECT_EQ(loggedAtError, loggedBefore);
+  EXPECT_TRUE(laterAtError.empty()) << ToUtf8(laterAtError.front());
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(there, bytes));
+  EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(mine.data()), mine.size() * 2));
+  EXPECT_EQ(Difference(before, Snapshot()), "");
+}
+
+TEST_F(InstallWorkerTest, UnattendedServiceFailureSendsOnlyTheErrorAndCompletion) {
+  ASSERT_NO_FATAL_FAILURE(BlockServiceName());
+  Load(MakePackage({.drivers = false, .service = true}));
+  std::set<std::u16string> before = Snapshot();
+  TestHost host(plan_);
+  ASSERT_TRUE(host.Install(Params(true)));
+  EXPECT_EQ(host.messages(), (std::vector<Message>{{13, Installed(u"touchsvc.exe")}, {18, u""}}))
+      << Show(host.messages());
+  EXPECT_EQ(Difference(before, Snapshot()), "");
+}
+
+}  // namespace
+}  // namespace touch::test
