@@ -26,6 +26,10 @@ enum ProgressCode : std::uint32_t {
   kProgressSteps = 24,             // no text: the step count below, for the progress bar
 };
 
+// The window's answer to code 11 (the reply of the WM_COPYDATA): the person
+// chose to try the same file again. Any other answer rolls the installation back.
+inline constexpr std::uintptr_t kReplyRetry = 4;  // IDRETRY of the box
+
 // Code 24 carries two unsigned 32-bit little-endian numbers instead of a text:
 // the steps done so far, then the steps the whole installation takes (cbData 8).
 inline constexpr std::uint32_t kStepCountBytes = 8;

@@ -82,8 +82,10 @@ void MakeAhead(std::vector<FileJob>& jobs) {
 // their records come off the journal.
 void DropAhead(InstallRun& run, std::vector<FileJob>& jobs, std::size_t from) {
   run.journal.Withdraw();
-  for (std::size_t i = from; i < jobs.size(); ++i)
+  for (std::size_t i = from; i < jobs.size(); ++i) {
     if (jobs[i].madeAhead) DeleteFileW(W(jobs[i].path));
+    jobs[i].madeAhead = false;
+  }
 }
 
 // Files first to end-1, in their turn: each one's status line, its outcome and
@@ -124,15 +126,42 @@ void WriteFileRun(InstallRun& run, std::size_t first, std::size_t end) {
                          : job.inside  ? WritePackageFile(job.path, *job.file, error)
                                        : WriteResult::NotCreated;
     report.Outcome(u"file " + shown, result == WriteResult::Written, error);
-    // A partly written file exists and goes with the rollback.
-    if (result != WriteResult::NotCreated) AppendLogText(run.log, LogFile, job.path);
-    if (result == WriteResult::Written) run.bytesWritten += job.file->size;
+    // A partly written file exists and goes with the rollback (once, however
+    // often it is tried).
+    bool recorded = result != WriteResult::NotCreated;
+    if (recorded) AppendLogText(run.log, LogFile, job.path);
+    if (result == WriteResult::Written) {
+      run.bytesWritten += job.file->size;
+      continue;
+    }
+    DropAhead(run, jobs, i + 1);
+    // The box names the reason; the person may free the file (end the program
+    // that holds it, make room) and have the same file tried again, recorded
+    // ahead as every file is.
+    while (report.AskRetryFile(shown, error) && job.inside && run.Running()) {
+      if (!recorded) run.journal.WriteAhead({MakeLogText(LogFile, job.path)});
+      error = 0;
+      result = WritePackageFile(job.path, *job.file, error);
+      report.Outcome(u"file " + shown + u" (tried again)", result == WriteResult::Written, error);
+      if (result == WriteResult::NotCreated) {
+        if (!recorded) run.journal.Withdraw();
+      } else if (!recorded) {
+        AppendLogText(run.log, LogFile, job.path);
+        recorded = true;
+      }
+      if (result == WriteResult::Written) break;
+    }
     if (result != WriteResult::Written) {
-      DropAhead(run, jobs, i + 1);
-      report.Report(kProgressErrorFile, &shown);
       run.Fail();
       return;
     }
+    run.bytesWritten += job.file->size;
+    // The files after it were taken back: they are made in their turn now, their
+    // records ahead of them again.
+    std::vector<LogRecord> rest;
+    for (std::size_t k = i + 1; k < jobs.size(); ++k)
+      if (jobs[k].inside) rest.push_back(MakeLogText(LogFile, jobs[k].path));
+    if (!rest.empty()) run.journal.WriteAhead(rest);
   }
 }
 

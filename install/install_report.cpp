@@ -14,6 +14,11 @@ bool InstallReport::Report(std::uint32_t code, const std::u16string* text) {
   return true;
 }
 
+bool InstallReport::AskRetryFile(const std::u16string& path, DWORD error) {
+  if (!ShouldSendProgress(kProgressErrorFile, window_ != nullptr, unattended_)) return false;
+  return SendFileErrorAndAsk(window_, path, error);
+}
+
 void InstallReport::Status(std::uint32_t code, const std::u16string* text, DWORD pauseMs) {
   if (Report(code, text) && pauseMs) Sleep(pauseMs);
 }

@@ -44,6 +44,10 @@ class InstallReport {
 
   // Sends the message when the rules allow it; says whether it went out.
   bool Report(std::uint32_t code, const std::u16string* text);
+  // A file that cannot be written, with the system's reason, in a box that the
+  // window may answer with Retry; true when it did. A run without a window, or
+  // whose rules send no file error, never retries.
+  bool AskRetryFile(const std::u16string& path, DWORD error);
   // A status message and the pause that belongs to it.
   void Status(std::uint32_t code, const std::u16string* text, DWORD pauseMs);
   // A pause of its own, made only when someone is watching.

@@ -3,12 +3,17 @@
 // lets an error box hold the installation.
 #include "install/progress_message.h"
 
+#include <cstring>
+#include <vector>
+
+#include "core/progress_reaction.h"
+
 namespace touch {
 namespace {
 
-// The reply is 0 for every code; nothing to learn from it.
-void Send(HWND window, COPYDATASTRUCT& record) {
-  SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record));
+// The reply is 0 for every code but the file error, which carries the answer.
+LRESULT Send(HWND window, COPYDATASTRUCT& record) {
+  return SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record));
 }
 
 }  // namespace
@@ -22,6 +27,18 @@ void SendProgress(HWND window, std::uint32_t code, const std::u16string* text) {
     record.lpData = const_cast<char16_t*>(text->c_str());
   }
   Send(window, record);
+}
+
+bool SendFileErrorAndAsk(HWND window, const std::u16string& path, std::uint32_t error) {
+  if (!window) return false;
+  std::vector<std::uint8_t> payload((path.size() + 1) * sizeof(char16_t) + kErrorCodeBytes);
+  std::memcpy(payload.data(), path.c_str(), (path.size() + 1) * sizeof(char16_t));
+  std::memcpy(payload.data() + (path.size() + 1) * sizeof(char16_t), &error, kErrorCodeBytes);
+  COPYDATASTRUCT record{};
+  record.dwData = kProgressErrorFile;
+  record.cbData = static_cast<DWORD>(payload.size());
+  record.lpData = payload.data();
+  return static_cast<std::uintptr_t>(Send(window, record)) == kReplyRetry;
 }
 
 void SendStepCount(HWND window, std::uint32_t done, std::uint32_t total) {

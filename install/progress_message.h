@@ -17,6 +17,11 @@ namespace touch {
 // Returns when the window has handled the message.
 void SendProgress(HWND window, std::uint32_t code, const std::u16string* text);
 
+// Sends code 11 for path with the system's error after the path's terminator
+// (core/progress_reaction.h) and returns the window's answer: true when the
+// person chose to try the file again. False when window is null.
+bool SendFileErrorAndAsk(HWND window, const std::u16string& path, std::uint32_t error);
+
 // Sends code 24 with the step count (cbData 8: done, then total).
 void SendStepCount(HWND window, std::uint32_t done, std::uint32_t total);
 

@@ -1,6 +1,6 @@
-// Failures roll back to the machine as it was: a path too long, a locked file, the
-// product key and Start-menu folders recorded after a failure, and a service that
-// cannot be created.
+// Failures roll back to the machine as it was: a path too long, a locked file (or
+// written after all when the person retries once it is free), the product key and
+// Start-menu folders recorded after a failure, and a service that cannot be created.
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
@@ -156,6 +156,61 @@ TEST_F(InstallWorkerTest, LockedFileRollsBackEverything) {
   EXPECT_FALSE(Exists(InstallFolder(target_) + u"\\uninstall.log"));
   EXPECT_EQ(Difference(before, Snapshot()), "");
   EXPECT_TRUE(Lines(kRunsLog).empty());
+}
+
+// A file held open by another program: the box names the system's reason (32,
+// a sharing violation) and offers Retry. Once the program lets go, Retry writes
+// the same file and the installation goes on to its end; the file's record is
+// there once. Retry while it is still held asks again, and Cancel then rolls
+// everything back as before.
+TEST_F(InstallWorkerTest, RetryWritesTheSameFileOnceItIsReleased) {
+  struct Case {
+    const char* what;
+    int retriesWhileHeld;  // Retry answered while the file is still held
+    bool releaseThenRetry;  // then the holder lets go and Retry is answered
+  } const cases[] = {{"released, then retried", 0, true},
+                     {"retried twice while held, then released", 2, true},
+                     {"retried once while held, then cancelled", 1, false}};
+  const std::u16string programFiles = Folder(CSIDL_PROGRAM_FILES);
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A base folder of its own each: an earlier case's installation is then only
+    // a previous installation somewhere else, removed on the way.
+    target_ = programFiles + u"\\Retry" + static_cast<char16_t>(u'0' + number++);
+    Load(MakePackage({.drivers = false, .service = false}));
+    const std::u16string locked = Installed(u"panel.exe");
+    CreateDirectoryW(W(target_), nullptr);
+    CreateDirectoryW(W(target_ + u"\\" + kCompany), nullptr);
+    CreateDirectoryW(W(InstallFolder(target_)), nullptr);
+    UniqueFile holder(CreateFileW(W(locked), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder);
+    TestHost host(plan_);
+    int asked = 0;
+    host.answerRetry = [&](const Message& m) {
+      EXPECT_EQ(m.text, locked);
+      if (asked++ < c.retriesWhileHeld) return true;
+      if (!c.releaseThenRetry) return false;
+      holder.reset();
+      return true;
+    };
+    ASSERT_TRUE(host.Install(Params()));
+    holder.reset();
+    const std::size_t boxes = static_cast<std::size_t>(c.retriesWhileHeld) + 1;
+    EXPECT_EQ(host.fileErrors(), std::vector<std::uint32_t>(boxes, ERROR_SHARING_VIOLATION)) << Show(host.messages());
+    if (c.releaseThenRetry) {
+      EXPECT_EQ(OnlyCodes(host.messages(), {11, 14, 15, 18}).back(), (Message{18, u""}));
+      EXPECT_EQ(OnlyCodes(host.messages(), {14, 15}), (std::vector<Message>{{15, u""}})) << Show(host.messages());
+      EXPECT_TRUE(Exists(locked));
+      const std::u16string log = InstallFolder(target_) + u"\\uninstall.log";
+      ASSERT_TRUE(Exists(log));
+      EXPECT_EQ(plan_.runFlag.load(), true);
+    } else {
+      EXPECT_EQ(OnlyCodes(host.messages(), {14, 15}), (std::vector<Message>{{14, u""}})) << Show(host.messages());
+      EXPECT_FALSE(Exists(InstallFolder(target_) + u"\\uninstall.log"));
+    }
+  }
 }
 
 // After a failure the product key and the two Start-menu folders (the phases

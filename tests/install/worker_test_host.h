@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <mutex>
@@ -87,6 +88,14 @@ class TestHost {
     std::lock_guard<std::mutex> lock(mutex_);
     return steps_;
   }
+  // The system error codes that came with each file error, in order.
+  std::vector<std::uint32_t> fileErrors() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return fileErrors_;
+  }
+  // Answers each file error: true is Retry, false Cancel; unset, the box is
+  // closed as an OK box is (no retry).
+  std::function<bool(const Message&)> answerRetry;
   std::vector<std::uint32_t> codes() {
     std::vector<std::uint32_t> out;
     for (const Message& m : messages()) out.push_back(m.code);
@@ -133,18 +142,27 @@ class TestHost {
         return 0;
       }
       Message m{static_cast<std::uint32_t>(record->dwData), {}};
+      std::uint32_t error = 0;
       if (record->cbData >= 2 && record->lpData) {
         const auto* text = static_cast<const char16_t*>(record->lpData);
         std::size_t units = record->cbData / 2;
-        EXPECT_EQ(text[units - 1], u'\0') << "code " << m.code;
-        m.text.assign(text, std::find(text, text + units, u'\0'));
+        const char16_t* end = std::find(text, text + units, u'\0');
+        m.text.assign(text, end);
+        // A file error carries the system's error after its path; every other
+        // text ends at its terminator.
+        const std::size_t extra = record->cbData - static_cast<std::size_t>(end - text + 1) * 2;
+        EXPECT_EQ(extra, m.code == 11 ? 4u : 0u) << "code " << m.code;
+        if (m.code == 11 && extra == 4) std::memcpy(&error, end + 1, 4);
       }
       {
         std::lock_guard<std::mutex> lock(host->mutex_);
         host->messages_.push_back(m);
+        if (m.code == 11) host->fileErrors_.push_back(error);
       }
       if (host->react) host->react(m, host->plan_);
       if (m.code == 18) SetEvent(host->done_.get());
+      // The box's answer: Retry (4) or Cancel (2) when the test says which.
+      if (m.code == 11 && host->answerRetry) return host->answerRetry(m) ? 4 : 2;
       return 0;
     }
     if (message == WM_CLOSE) {
@@ -163,6 +181,7 @@ class TestHost {
   UniqueHandleNull done_, ready_, thread_;
   std::mutex mutex_;
   std::vector<Message> messages_;
+  std::vector<std::uint32_t> fileErrors_;
   std::vector<Steps> steps_;
   DWORD started_ = 0;
   DWORD elapsedMs_ = 0;
