@@ -24,6 +24,7 @@ enum ProgressCode : std::uint32_t {
   kProgressDone = 18,              // no text: the worker has ended, the window closes
   kProgressPreviousVersion = 23,   // text: folder of the previous install log
   kProgressSteps = 24,             // no text: the step count below, for the progress bar
+  kProgressRestartRequired = 25,   // no text: installed; a driver finishes at the next restart
 };
 
 // The window's answer to code 11 (the reply of the WM_COPYDATA): the person

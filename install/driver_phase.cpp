@@ -12,10 +12,13 @@
 namespace touch {
 namespace {
 
-// A driver batch within its limit, noted with its exit code (which decides nothing).
-bool RunBatch(InstallRun& run, const std::u16string& batch) {
+// A driver batch within its limit, noted with its exit code. The code decides
+// nothing, except that an install batch that asks for a restart makes the
+// installation end with 3010.
+bool RunBatch(InstallRun& run, const std::u16string& batch, bool installs) {
   CommandOutcome outcome;
   const bool ok = RunCommand(batch, nullptr, kDriverBatchLimitMs, SW_HIDE, &outcome);
+  if (installs && outcome.ended && AsksForRestart(outcome.exitCode)) run.restartRequired = true;
   if (RunLog* runLog = run.report.runLog()) {
     runLog->Write(u"driver batch " + batch +
                   (!outcome.started ? u": not started, error " + SystemError(outcome.startError)
@@ -36,13 +39,13 @@ void InstallDriver(InstallRun& run, const DriverSet& set) {
   run.report.Status(kProgressInstallDriver, &install, 0);
   if (!uninstall.empty()) {
     // A driver left from an earlier installation goes first; its outcome does not matter.
-    RunBatch(run, uninstall);
+    RunBatch(run, uninstall, false);
     run.report.Pause(kDriverUninstallPauseMs);
   }
   int runs = IsHidEntry(set) ? run.hidRuns : 1;
   bool installed = false;
   for (int i = 0; i < runs; ++i) {
-    if (RunBatch(run, install)) installed = true;
+    if (RunBatch(run, install, true)) installed = true;
     run.report.Advance();
   }
   run.report.Event(u"driver " + install + (installed ? u": installed" : u": not installed, passed over"));

@@ -34,10 +34,17 @@ bool FinishLog(InstallRun& run) {
   return written;
 }
 
-// As the user who started setup.exe, not with its administrator token; where no
-// desktop shell takes the request, the installer starts it itself.
+// As the user who is logged on, through the desktop shell, never with the
+// installer's own token (which is elevated, or SYSTEM's under a deployment tool):
+// where no desktop shell takes the request, the program is not started. A silent
+// run from the command line starts nothing unless /launch asks.
 void StartProgramsAfterInstallation(InstallRun& run) {
   static const std::u16string kHidePanel = u"-h";
+  if (!run.params.launchPrograms) {
+    if (!run.plan.launchAfterInstall.empty())
+      run.report.Event(u"programs: none started, a silent run starts them only with /launch");
+    return;
+  }
   for (const FileRef& entry : run.plan.launchAfterInstall) {
     std::u16string program;
     if (!entry.file || !DiskPathOf(*entry.file, program)) continue;
@@ -45,7 +52,7 @@ void StartProgramsAfterInstallation(InstallRun& run) {
     if (StartThroughShell(program, arguments, SW_SHOW)) {
       run.report.Event(u"program " + program + u" started through the desktop shell");
     } else {
-      run.report.Step(u"program " + program + u" started", [&] { return RunCommand(program, arguments, 0, SW_SHOW); });
+      run.report.Event(u"program " + program + u": not started, no desktop shell took it");
     }
     run.report.Pause(kLaunchPauseMs);
   }
@@ -66,6 +73,10 @@ void KeepInstallation(InstallRun& run) {
   // Not reported: the installation stands, only a later removal is harder.
   if (run.haveLogPath) report.Step(u"install log " + run.logPath, [&] { return FinishLog(run); });
   report.AdvanceTo(report.stepsTotal());  // full at completion, whatever was passed over
+  if (run.restartRequired) {
+    report.Event(u"installation: a driver is in place once the machine restarts (exit code 3010)");
+    report.Report(kProgressRestartRequired, nullptr);
+  }
   report.Status(kProgressComplete, nullptr, kCompletePauseMs);
   report.Phase(u"programs started after the installation", WhenStopped::Unnoted);
   StartProgramsAfterInstallation(run);

@@ -10,6 +10,7 @@ bool ShouldSendProgress(std::uint32_t code, bool hasWindow, bool unattended) {
   switch (code) {
     case kProgressErrorFile:
     case kProgressErrorService:
+    case kProgressRestartRequired:
     case kProgressDone:
       return true;
     default:
@@ -76,5 +77,44 @@ std::uint32_t SizeInKiB(std::uint64_t bytes) {
   const std::uint64_t kib = bytes / 1024 + (bytes % 1024 != 0);
   return kib > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(kib);
 }
+
+namespace {
+
+// Digits from i on, as a number; false without a digit or past 32 bits.
+bool ReadNumber(std::u16string_view text, std::size_t& i, std::uint32_t& out) {
+  const std::size_t start = i;
+  std::uint64_t value = 0;
+  while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
+    value = value * 10 + (text[i++] - u'0');
+    if (value > 0xFFFFFFFFull) return false;
+  }
+  out = static_cast<std::uint32_t>(value);
+  return i > start;
+}
+
+}  // namespace
+
+bool VersionNumbers(std::u16string_view displayVersion, std::uint32_t& major, std::uint32_t& minor) {
+  std::size_t i = 0;
+  std::uint32_t first = 0, second = 0;
+  if (!ReadNumber(displayVersion, i, first)) return false;
+  if (i < displayVersion.size() && displayVersion[i] == u'.') {
+    ++i;
+    if (!ReadNumber(displayVersion, i, second)) return false;
+  }
+  major = first;
+  minor = second;
+  return true;
+}
+
+std::u16string InstallDateText(int year, int month, int day) {
+  char16_t text[8];
+  const int parts[] = {year / 1000 % 10, year / 100 % 10, year / 10 % 10, year % 10,
+                       month / 10 % 10,  month % 10,      day / 10 % 10,  day % 10};
+  for (int i = 0; i < 8; ++i) text[i] = static_cast<char16_t>(u'0' + parts[i]);
+  return std::u16string(text, 8);
+}
+
+bool AsksForRestart(std::uint32_t batchExitCode) { return batchExitCode == 3010 || batchExitCode == 1641; }
 
 }  // namespace touch

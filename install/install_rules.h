@@ -14,7 +14,8 @@
 
 namespace touch {
 
-// Error boxes and the completion code reach the window whenever there is one;
+// Error boxes, the restart notice and the completion code reach the window
+// whenever there is one;
 // everything else is a status message, which an unattended run leaves out.
 bool ShouldSendProgress(std::uint32_t code, bool hasWindow, bool unattended);
 
@@ -57,5 +58,17 @@ std::u16string AutoStartCommand(std::u16string_view programPath);
 // The uninstall entry's EstimatedSize: a byte count in KiB, rounded up (one byte
 // takes one KiB on the disk), at most the largest 32-bit number.
 std::uint32_t SizeInKiB(std::uint64_t bytes);
+
+// VersionMajor and VersionMinor of the uninstall entry, from its DisplayVersion:
+// the first two numbers of "2.5.1" (a version of one number has minor 0). False
+// when the text does not start with a decimal number, or a number is too large.
+bool VersionNumbers(std::u16string_view displayVersion, std::uint32_t& major, std::uint32_t& minor);
+
+// The uninstall entry's InstallDate: "YYYYMMDD".
+std::u16string InstallDateText(int year, int month, int day);
+
+// A driver batch's exit code that says the driver is in place once the machine
+// restarts: 3010 (restart required) or 1641 (a restart was started).
+bool AsksForRestart(std::uint32_t batchExitCode);
 
 }  // namespace touch

@@ -45,6 +45,8 @@ struct InstallRun {
   // The machine, as the step count found it: the driver phase runs by it.
   bool amd64 = false;
   int hidRuns = 1;
+  // A driver's install batch said that the driver is in place only after a restart.
+  bool restartRequired = false;
   std::uint64_t bytesWritten = 0;  // package and system-folder files, for the uninstall entry
 };
 

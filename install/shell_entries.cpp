@@ -112,6 +112,14 @@ void WriteUninstallEntryOf(InstallRun& run) {
   std::u16string mainProgram;
   if (plan.mainApplication && DiskPathOf(*plan.mainApplication, mainProgram))
     ReadProductVersion(mainProgram, entry.version);
+  std::uint32_t major = 0, minor = 0;
+  if (VersionNumbers(entry.version, major, minor)) {
+    entry.versionMajor = major;
+    entry.versionMinor = minor;
+  }
+  SYSTEMTIME today{};
+  GetLocalTime(&today);
+  entry.installDate = InstallDateText(today.wYear, today.wMonth, today.wDay);
   entry.location = run.Tree().extractionRoot;
   entry.sizeKiB = SizeInKiB(run.bytesWritten);
   run.report.Step(u"uninstall entry " + entry.name + u" (version " + (entry.version.empty() ? u"none" : entry.version) +

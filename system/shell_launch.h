@@ -12,8 +12,8 @@ namespace touch {
 // Asks the shell of the desktop to open program with the arguments (none when
 // null), in the program's own folder, with the show mode. True when the shell
 // accepted the request; false when there is no desktop shell to ask (no user
-// logged on, no Explorer) or it refused, and the caller then starts the program
-// itself.
+// logged on, no Explorer) or it refused; the installer then leaves the program
+// unstarted rather than start it with its own token.
 bool StartThroughShell(const std::u16string& program, const std::u16string* arguments, int showMode);
 
 }  // namespace touch

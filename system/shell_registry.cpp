@@ -159,7 +159,10 @@ bool WriteUninstallEntry(const UninstallEntry& entry) {
          (entry.version.empty() || WriteString(k, L"DisplayVersion", entry.version)) &&
          WriteString(k, L"InstallLocation", entry.location) && WriteDword(k, L"EstimatedSize", entry.sizeKiB) &&
          WriteDword(k, L"NoModify", 1) && WriteDword(k, L"NoRepair", 1) &&
-         WriteString(k, L"QuietUninstallString", QuotedCommand(entry.uninstaller, &kQuiet));
+         WriteString(k, L"QuietUninstallString", QuotedCommand(entry.uninstaller, &kQuiet)) &&
+         (!entry.versionMajor || WriteDword(k, L"VersionMajor", *entry.versionMajor)) &&
+         (!entry.versionMinor || WriteDword(k, L"VersionMinor", *entry.versionMinor)) &&
+         (entry.installDate.empty() || WriteString(k, L"InstallDate", entry.installDate));
 }
 
 bool DeleteUninstallEntry(const std::u16string& name) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/install_plan.h"
@@ -43,12 +44,15 @@ struct UninstallEntry {
   std::u16string version;      // DisplayVersion; empty: the product names none, no value
   std::u16string location;     // InstallLocation: the product folder
   std::uint32_t sizeKiB = 0;   // EstimatedSize: what the installation wrote, in KiB
+  // VersionMajor and VersionMinor, from the version; absent: no values.
+  std::optional<std::uint32_t> versionMajor, versionMinor;
+  std::u16string installDate;  // InstallDate, "YYYYMMDD"; empty: no value
 };
 
 // HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\<name>: DisplayIcon,
 // DisplayName, Publisher and UninstallString, then DisplayVersion, InstallLocation,
 // EstimatedSize, NoModify = 1, NoRepair = 1 and QuietUninstallString (the quoted
-// uninstaller and "/quiet"). Stops at the first value that cannot be written; true
+// uninstaller and "/quiet"), then VersionMajor, VersionMinor and InstallDate. Stops at the first value that cannot be written; true
 // when every value was written.
 bool WriteUninstallEntry(const UninstallEntry& entry);
 

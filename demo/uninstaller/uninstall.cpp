@@ -14,27 +14,31 @@
 // program's file cannot go at once). When the copy ends before it sets the event,
 // the installed copy ends with the copy's exit code, so whoever started the
 // uninstaller (a person or a deployment tool) learns the outcome: 0 removed, 1603
-// failed.
+// failed. Declining the question ends it with 1602, a folder without an
+// installation log with 1605, a switch it does not know with 87 (nothing changed).
 //
-//   uninstall.exe [/quiet] [/log=PATH]               ask (unless /quiet), then hand over
+//   uninstall.exe [/quiet] [/norestart] [/log=PATH]  ask (unless /quiet), then hand over
 //   uninstall.exe /remove FOLDER HANDLE [/signal EVENT] [/quiet] [/log=PATH]
 //                                                    the temporary copy's work
 //
 // /log=PATH writes a run log as setup.exe's Log setting does: a full path, or a name
 // relative to the uninstaller's folder. The installed copy starts it, the temporary
-// copy adds its lines to it.
+// copy adds its lines to it. Switches are matched in any case, with "/" or "-":
+// /quiet also as /S, /silent, /verysilent and /qn, the spellings deployment tools
+// use; /norestart is accepted and changes nothing (the uninstaller never restarts).
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/command_line.h"
 #include "core/path_helpers.h"
 #include "core/run_log.h"
 #include "core/text16.h"
 #include "removal/removal_worker.h"
+#include "system/console_text.h"
 #include "system/dll_search.h"
 #include "system/folder_ops.h"
 #include "system/private_temp_folder.h"
@@ -51,6 +55,20 @@ constexpr DWORD kHandOverLimitMs = 30000;
 // The exit code of a removal that could not be done (Windows Installer's "fatal
 // error during installation").
 constexpr int kRemovalFailed = 1603;
+// Windows Installer's codes for a removal the person declined, for a product that
+// is not installed, and for a command line that is not understood.
+constexpr int kRemovalDeclined = 1602;
+constexpr int kNothingInstalled = 1605;
+constexpr int kBadCommandLine = 87;
+
+enum UninstallSwitch : int { kQuiet, kNoRestart, kLog, kRemove, kSignal };
+constexpr SwitchSpelling kSwitches[] = {
+    {u"quiet", kQuiet, SwitchValue::None},      {u"s", kQuiet, SwitchValue::None},
+    {u"silent", kQuiet, SwitchValue::None},     {u"verysilent", kQuiet, SwitchValue::None},
+    {u"qn", kQuiet, SwitchValue::None},         {u"norestart", kNoRestart, SwitchValue::None},
+    {u"log", kLog, SwitchValue::Required},      {u"remove", kRemove, SwitchValue::None},
+    {u"signal", kSignal, SwitchValue::None},
+};
 
 struct Options {
   bool quiet = false;
@@ -59,30 +77,39 @@ struct Options {
   std::u16string handle;
   std::u16string signal;
   std::u16string log;  // the run log's name as given; empty: none
-};
-
-struct LocalFreer {
-  void operator()(LPWSTR* p) const { LocalFree(p); }
+  std::u16string fault;  // the first argument not understood; empty: none
 };
 
 Options ParseOptions() {
   Options options;
-  int argc = 0;
-  std::unique_ptr<LPWSTR, LocalFreer> argv(CommandLineToArgvW(GetCommandLineW(), &argc));
-  if (!argv) return options;
-  std::vector<std::u16string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(U(argv.get()[i]));
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == u"/quiet") {
-      options.quiet = true;
-    } else if (args[i] == u"/remove" && i + 2 < args.size()) {
-      options.remove = true;
-      options.folder = args[++i];
-      options.handle = args[++i];
-    } else if (args[i] == u"/signal" && i + 1 < args.size()) {
-      options.signal = args[++i];
-    } else if (args[i].rfind(u"/log=", 0) == 0) {
-      options.log = args[i].substr(5);
+  const std::vector<std::u16string> args = SplitArguments(U(GetCommandLineW()));
+  for (std::size_t i = 0; i < args.size() && options.fault.empty(); ++i) {
+    SwitchMatch m;
+    if (MatchSwitch(args[i], kSwitches, m) != MatchResult::Matched) {
+      options.fault = args[i];
+      continue;
+    }
+    switch (static_cast<UninstallSwitch>(m.id)) {
+      case kQuiet: options.quiet = true; break;
+      case kNoRestart: break;
+      case kLog: options.log = *m.value; break;
+      // The temporary copy's own arguments follow its switches.
+      case kRemove:
+        if (i + 2 >= args.size()) {
+          options.fault = args[i];
+          break;
+        }
+        options.remove = true;
+        options.folder = args[++i];
+        options.handle = args[++i];
+        break;
+      case kSignal:
+        if (i + 1 >= args.size()) {
+          options.fault = args[i];
+          break;
+        }
+        options.signal = args[++i];
+        break;
     }
   }
   return options;
@@ -149,7 +176,7 @@ std::u16string ImagePathOf(HANDLE process) {
 // The installed copy: confirm, copy to the temporary folder, start the copy, wait.
 int HandOver(const Options& options) {
   std::u16string self;
-  if (!ModulePath(self)) return 1;
+  if (!ModulePath(self)) return kRemovalFailed;
   const std::shared_ptr<RunLog> runLog = OpenLog(options, self, false);
   RunLog* log = runLog.get();
   const std::u16string folder = CutLastComponent(self);
@@ -157,12 +184,12 @@ int HandOver(const Options& options) {
   if (!JoinPath(logPath, {folder, u"uninstall.log"}) || !FileExists(logPath)) {
     Tell(options, u"No installation of the touch screen software was found in " + folder + u".",
          MB_OK | MB_ICONERROR);
-    return Ending(log, 1, u"no installation log in " + folder);
+    return Ending(log, kNothingInstalled, u"no installation log in " + folder);
   }
   if (!options.quiet &&
       MessageBoxW(nullptr, L"Remove the touch screen software and all of its components from this computer?",
                   kCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return Ending(log, 0, u"the user kept the installation");
+    return Ending(log, kRemovalDeclined, u"the user kept the installation");
 
   // The copy runs elevated from a folder of its own that nobody else can write to:
   // a predictable name in the user's temporary folder could be prepared beforehand.
@@ -170,7 +197,7 @@ int HandOver(const Options& options) {
   if (!place.Create()) {
     const DWORD error = GetLastError();
     Tell(options, u"The uninstaller could not copy itself to the temporary folder.", MB_OK | MB_ICONERROR);
-    return Ending(log, 1, u"no private temporary folder, error " + SystemError(error));
+    return Ending(log, kRemovalFailed, u"no private temporary folder, error " + SystemError(error));
   }
   const std::u16string& temp = place.path();
   // The copy's name tells it apart from the installed copy in a process list.
@@ -181,7 +208,7 @@ int HandOver(const Options& options) {
     const DWORD error = GetLastError();
     RemoveDirectoryW(W(temp));
     Tell(options, u"The uninstaller could not copy itself to the temporary folder.", MB_OK | MB_ICONERROR);
-    return Ending(log, 1, u"no temporary copy, error " + SystemError(error));
+    return Ending(log, kRemovalFailed, u"no temporary copy, error " + SystemError(error));
   }
 
   // The copy inherits a handle to this process, on which it waits before it
@@ -191,7 +218,7 @@ int HandOver(const Options& options) {
                        SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, TRUE, 0)) {
     DeleteFileW(W(copy));
     RemoveDirectoryW(W(temp));
-    return Ending(log, 1, u"no handle for the temporary copy");
+    return Ending(log, kRemovalFailed, u"no handle for the temporary copy");
   }
   UniqueHandleNull selfHandle(rawSelf);
   SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
@@ -199,7 +226,7 @@ int HandOver(const Options& options) {
   if (!removed) {
     DeleteFileW(W(copy));
     RemoveDirectoryW(W(temp));
-    return Ending(log, 1, u"no event for the temporary copy");
+    return Ending(log, kRemovalFailed, u"no event for the temporary copy");
   }
   std::u16string command = QuotedCommand(copy) + u" /remove \"" + folder + u"\" " + HandleText(rawSelf) +
                            u" /signal " + HandleText(removed.get());
@@ -221,7 +248,7 @@ int HandOver(const Options& options) {
     DeleteFileW(W(copy));
     RemoveDirectoryW(W(temp));
     Tell(options, u"The uninstaller could not be started.", MB_OK | MB_ICONERROR);
-    return Ending(log, 1, u"the temporary copy did not start, error " + SystemError(error));
+    return Ending(log, kRemovalFailed, u"the temporary copy did not start, error " + SystemError(error));
   }
   CloseHandle(process.hThread);
   UniqueHandleNull copyProcess(process.hProcess);
@@ -309,5 +336,14 @@ int Remove(const Options& options) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   touch::LimitDllSearchToSystemFolder();
   const touch::Options options = touch::ParseOptions();
+  if (!options.fault.empty()) {
+    // Nothing is touched; whoever started the uninstaller learns why.
+    const std::u16string text = u"Not understood: " + options.fault +
+                                u"\r\n\r\nuninstall.exe [/quiet | /S | /silent | /verysilent | /qn] [/norestart] "
+                                u"[/log=PATH]\r\n";
+    if (!touch::WriteToConsole(text) && !options.quiet)
+      MessageBoxW(nullptr, touch::W(text), touch::kCaption, MB_OK | MB_ICONERROR);
+    return touch::kBadCommandLine;
+  }
   return options.remove ? touch::Remove(options) : touch::HandOver(options);
 }

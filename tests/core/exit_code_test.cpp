@@ -26,6 +26,9 @@ TEST(ExitCodeTracker, Cases) {
       {"unattended file error", true, false, false, {11, 18}, 1603},
       {"unattended rollback without a box", true, false, false, {18}, 1603},
       {"ignored codes change nothing", true, false, true, {2, 7, 20, 99, 18}, 0},
+      {"installed, a driver waits for a restart", true, false, true, {3, 25, 15, 18}, 3010},
+      {"unattended, a driver waits for a restart", true, false, true, {25, 18}, 3010},
+      {"cancel arrived after the restart notice", true, true, false, {25, 15, 18}, 3010},
   };
   for (const Case& c : cases) {
     ExitCodeTracker t;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/package_tree.h"
@@ -220,6 +221,15 @@ TEST(UninstallTest, QuietUninstallStringRemovesWithoutAnyWindow) {
     return static_cast<unsigned long>(value);
   };
   EXPECT_EQ(text(L"DisplayVersion"), TOUCH_EXPECT_VERSION) << "the installed panel program's version";
+  // The first two numbers of the version, as numbers; the day of the installation.
+  const std::u16string version = TOUCH_EXPECT_VERSION;
+  const std::u16string majorMinor = version.substr(0, version.find(u'.', version.find(u'.') + 1));
+  EXPECT_EQ(U(std::to_wstring(number(L"VersionMajor")).c_str()) + u"." +
+                U(std::to_wstring(number(L"VersionMinor")).c_str()),
+            majorMinor);
+  const std::u16string date = text(L"InstallDate");
+  EXPECT_EQ(date.size(), 8u) << ToUtf8(date);
+  EXPECT_EQ(date.find_first_not_of(u"0123456789"), std::u16string::npos) << ToUtf8(date);
   EXPECT_EQ(text(L"InstallLocation"), at.product);
   const std::u16string quiet = text(L"QuietUninstallString");
   EXPECT_EQ(quiet, u"\"" + at.product + u"\\uninstall.exe\" /quiet");
@@ -328,6 +338,9 @@ TEST(UninstallTest, AnUnreadableLogEndsWith1603) {
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
 }
 
+// Where nothing is installed, every quiet spelling ends with 1605 without a box
+// (one that showed would keep the run from ending), and a switch the uninstaller
+// does not know ends it with 87: either way nothing is touched.
 TEST(UninstallTest, WithoutALogNothingIsTouched) {
   char16_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, W(temp));
@@ -338,11 +351,58 @@ TEST(UninstallTest, WithoutALogNothingIsTouched) {
   ASSERT_TRUE(CopyFileW(W(ModuleFolder() + u"\\uninstall.exe"), W(copy), FALSE));
   std::ofstream(ToUtf8(bystander)) << "kept";
 
+  struct Case {
+    std::u16string_view arguments;
+    long exit;
+  };
+  const Case cases[] = {
+      {u"/quiet", 1605},     {u"/S", 1605},          {u"/SILENT", 1605},      {u"-verysilent", 1605},
+      {u"/Qn", 1605},        {u"-QUIET", 1605},      {u"/quiet /norestart", 1605},
+      {u"/NORESTART /s", 1605},
+      {u"/quiet /frobnicate", 87}, {u"/quiet /log", 87}, {u"/quiet /quiet=1", 87}, {u"/quiet quiet", 87},
+  };
+  for (const Case& c : cases) {
+    DWORD launcher = 0;
+    EXPECT_EQ(RunAndWait(copy, std::u16string(c.arguments), &launcher), c.exit) << ToUtf8(c.arguments);
+    EXPECT_TRUE(Exists(copy));
+    EXPECT_TRUE(Exists(bystander));
+    EXPECT_FALSE(Exists(std::u16string(temp) + u"touch-uninstall-" + ToU16(std::to_string(launcher)) + u".exe"));
+  }
+}
+
+// Presses No in the uninstaller's question once it shows; false when none did.
+bool AnswerNo(DWORD limitMs) {
+  for (DWORD waited = 0; waited < limitMs; waited += 100) {
+    if (HWND box = FindWindowW(L"#32770", L"Touch Screen Uninstall")) {
+      if (HWND no = GetDlgItem(box, IDNO)) {
+        SendMessageW(no, BM_CLICK, 0, 0);
+        return true;
+      }
+    }
+    Sleep(100);
+  }
+  return false;
+}
+
+// A person who declines keeps everything, and whoever started the uninstaller
+// learns it from 1602 (a deployment tool would otherwise report a removal).
+TEST(UninstallTest, DecliningEndsWith1602AndKeepsTheInstallation) {
+  InstallPlan plan;
+  Installation at;
+  ASSERT_NO_FATAL_FAILURE(InstallSample(plan, at));
+  bool answered = false;
+  std::thread person([&] { answered = AnswerNo(30000); });
+  EXPECT_EQ(RunAndWait(at.product + u"\\uninstall.exe", u"/norestart"), 1602);
+  person.join();
+  EXPECT_TRUE(answered) << "no question was asked";
+  for (const std::u16string& path : InstalledPaths(at)) EXPECT_TRUE(Exists(path)) << ToUtf8(path);
+  EXPECT_TRUE(ServiceExists(u"touchsvc"));
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+  // The quiet removal afterwards leaves the prefix as the other tests expect it.
   DWORD launcher = 0;
-  EXPECT_EQ(RunAndWait(copy, u"/quiet", &launcher), 1);
-  EXPECT_TRUE(Exists(copy));
-  EXPECT_TRUE(Exists(bystander));
-  EXPECT_FALSE(Exists(std::u16string(temp) + u"touch-uninstall-" + ToU16(std::to_string(launcher)) + u".exe"));
+  EXPECT_EQ(RunAndWait(at.product + u"\\uninstall.exe", u"/S", &launcher), 0);
+  WaitForHandOver(launcher);
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
 }
 
 }  // namespace

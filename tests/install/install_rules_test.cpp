@@ -156,5 +156,41 @@ TEST(InstallRules, SizeIsCountedInWholeKibibytesAndSaturates) {
   for (const auto& [bytes, kib] : cases) EXPECT_EQ(SizeInKiB(bytes), kib) << bytes;
 }
 
+TEST(InstallRules, VersionNumbersOfTheDisplayVersion) {
+  struct Case {
+    std::u16string_view version;
+    bool ok;
+    std::uint32_t major, minor;
+  };
+  const Case cases[] = {
+      {u"2.5.1", true, 2, 5},      {u"1.0.0.17", true, 1, 0}, {u"3", true, 3, 0},
+      {u"10.20-beta", true, 10, 20}, {u"4.x", false, 0, 0},   {u"", false, 0, 0},
+      {u"v1.2", false, 0, 0},      {u"4294967295.1", true, 4294967295u, 1}, {u"4294967296.1", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::uint32_t major = 99, minor = 99;
+    EXPECT_EQ(VersionNumbers(c.version, major, minor), c.ok) << ToUtf8(c.version);
+    if (c.ok) {
+      EXPECT_EQ(major, c.major) << ToUtf8(c.version);
+      EXPECT_EQ(minor, c.minor) << ToUtf8(c.version);
+    } else {
+      EXPECT_EQ(major, 99u) << ToUtf8(c.version);
+    }
+  }
+}
+
+TEST(InstallRules, InstallDateIsEightDigits) {
+  EXPECT_EQ(InstallDateText(2026, 12, 19), u"20261219");
+  EXPECT_EQ(InstallDateText(2027, 1, 2), u"20270102");
+}
+
+TEST(InstallRules, RestartCodesOfDriverBatches) {
+  for (std::uint32_t code : {3010u, 1641u}) EXPECT_TRUE(AsksForRestart(code)) << code;
+  for (std::uint32_t code : {0u, 1u, 1602u, 1603u, 3011u}) EXPECT_FALSE(AsksForRestart(code)) << code;
+  // The notice reaches an unattended window, as the errors do.
+  EXPECT_TRUE(ShouldSendProgress(kProgressRestartRequired, true, true));
+  EXPECT_FALSE(ShouldSendProgress(kProgressRestartRequired, false, true));
+}
+
 }  // namespace
 }  // namespace touch

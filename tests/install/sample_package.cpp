@@ -20,8 +20,9 @@ std::string ServiceProgram() {
 
 }  // namespace
 
-std::string Batch(std::string_view extra) {
-  return "@echo off\r\n" + std::string(extra) + "echo %~n0 %1>>C:\\t2runs\\runs.log\r\nexit /b 0\r\n";
+std::string Batch(std::string_view extra, int exitCode) {
+  return "@echo off\r\n" + std::string(extra) + "echo %~n0 %1>>C:\\t2runs\\runs.log\r\nexit /b " +
+         std::to_string(exitCode) + "\r\n";
 }
 
 std::string MakePackage(const PackageOptions& options) {
@@ -70,7 +71,7 @@ std::string MakePackage(const PackageOptions& options) {
                                  u"drivers\\hid_un64.bat"})
       pkg.AddFile(name, Batch());
     pkg.AddFile(u"drivers\\HID_in64.bat",
-                 Batch(options.slowHidInstall ? "ping -n 3 127.0.0.1 >nul\r\n" : ""));
+                 Batch(options.slowHidInstall ? "ping -n 3 127.0.0.1 >nul\r\n" : "", options.hidInstallExit));
     s.DriverSet({{kX86Install, u"drivers\\serial_in86.bat"},
                  {kX64Install, u"drivers\\serial_in64.bat"},
                  {kX86Uninstall, u"drivers\\serial_un86.bat"},

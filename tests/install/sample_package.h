@@ -16,14 +16,16 @@ constexpr char16_t kProduct[] = u"Touch Product";
 constexpr char16_t kRunsFolder[] = u"C:\\t2runs";
 constexpr char16_t kRunsLog[] = u"C:\\t2runs\\runs.log";
 
-// A driver batch that notes its run ("name argument") in the runs log; extra runs first.
-std::string Batch(std::string_view extra = {});
+// A driver batch that notes its run ("name argument") in the runs log and ends with
+// the exit code; extra runs first.
+std::string Batch(std::string_view extra = {}, int exitCode = 0);
 
 struct PackageOptions {
   std::u16string root = kProduct;  // the package's root folder name
   bool drivers = true;
   bool service = true;
   bool slowHidInstall = false;  // the HID install batch takes about two seconds
+  int hidInstallExit = 0;       // the HID install batch's exit code
   // A first driver entry whose x86 install batch is tagged HID while its x64 one
   // is not: an HID entry either way.
   bool mixedHid = false;

@@ -43,6 +43,30 @@ TEST_F(InstallWorkerTest, UnattendedSuccessSendsOnlyCompletionAndDoesNotPause) {
   EXPECT_EQ(Lines(kRunsLog), (std::vector<std::string>{"launch -h"}));
 }
 
+// A driver that is in place only after a restart: the installation stands and says
+// so with code 25 (on which the window ends with 3010), even unattended; a batch
+// that removes a driver decides nothing. A silent run from the command line starts
+// no program after the installation.
+TEST_F(InstallWorkerTest, DriverThatAsksForARestartIsReportedAndSilentRunsLaunchNothing) {
+  for (int code : {3010, 1641}) {
+    Load(MakePackage({.service = false, .hidInstallExit = code}));
+    TestHost host(plan_);
+    WorkerParams params = Params(true);
+    params.launchPrograms = false;
+    ASSERT_TRUE(host.Install(params));
+    EXPECT_EQ(host.messages(), (std::vector<Message>{{25, u""}, {18, u""}})) << code << Show(host.messages());
+    EXPECT_TRUE(Exists(InstallFolder(target_) + u"\\uninstall.log")) << code;
+  }
+  // Every batch but the HID install exits 0, the launch batch included.
+  Load(MakePackage({.service = false}));
+  TestHost host(plan_);
+  ASSERT_TRUE(host.Install(Params(true)));
+  EXPECT_EQ(host.messages(), (std::vector<Message>{{18, u""}})) << Show(host.messages());
+  std::vector<std::string> runs;
+  for (int i = 0; i < 50 && (runs = Lines(kRunsLog), runs.empty() || runs.back() != "launch -h"); ++i) Sleep(100);
+  EXPECT_EQ(std::count(runs.begin(), runs.end(), "launch -h"), 1) << "only the run that may launch";
+}
+
 TEST_F(InstallWorkerTest, UnattendedFailureSendsOnlyTheErrorAndCompletion) {
   Load(MakePackage({.drivers = false, .service = false}));
   const std::u16string locked = Installed(u"data\\sub\\config.ini");

@@ -138,6 +138,9 @@ UninstallEntry SampleEntry(const std::u16string& name) {
   entry.version = u"2.5.1";
   entry.location = u"C:\\Program Files (x86)\\Maker\\" + name;
   entry.sizeKiB = 70000;
+  entry.versionMajor = 2;
+  entry.versionMinor = 5;
+  entry.installDate = u"20261219";
   return entry;
 }
 
@@ -153,6 +156,7 @@ TEST(ShellRegistry, UninstallEntryHoldsEveryValueInThe32BitView) {
       {L"DisplayVersion", u"2.5.1"},
       {L"InstallLocation", entry.location},
       {L"QuietUninstallString", u"\"" + entry.uninstaller + u"\" /quiet"},
+      {L"InstallDate", u"20261219"},
   };
   for (const auto& [value, data] : texts) {
     RegValue v;
@@ -160,7 +164,8 @@ TEST(ShellRegistry, UninstallEntryHoldsEveryValueInThe32BitView) {
     EXPECT_EQ(v.type, static_cast<DWORD>(REG_SZ)) << value;
     EXPECT_EQ(v.Text(), data);
   }
-  const std::pair<const wchar_t*, DWORD> numbers[] = {{L"EstimatedSize", 70000}, {L"NoModify", 1}, {L"NoRepair", 1}};
+  const std::pair<const wchar_t*, DWORD> numbers[] = {{L"EstimatedSize", 70000}, {L"NoModify", 1}, {L"NoRepair", 1},
+                                                      {L"VersionMajor", 2},      {L"VersionMinor", 5}};
   for (const auto& [value, data] : numbers) {
     RegValue v;
     ASSERT_TRUE(ReadValue(HKEY_LOCAL_MACHINE, key, value, v)) << value;
@@ -170,7 +175,7 @@ TEST(ShellRegistry, UninstallEntryHoldsEveryValueInThe32BitView) {
     std::memcpy(&stored, v.bytes.data(), sizeof stored);
     EXPECT_EQ(stored, data) << value;
   }
-  EXPECT_EQ(test::ValueCount(HKEY_LOCAL_MACHINE, key), 10u);
+  EXPECT_EQ(test::ValueCount(HKEY_LOCAL_MACHINE, key), 13u);
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, u"Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + entry.name,
                         KEY_WOW64_64KEY));
 
@@ -190,12 +195,14 @@ TEST(ShellRegistry, UninstallEntryHoldsEveryValueInThe32BitView) {
 TEST(ShellRegistry, UninstallEntryWithoutVersionLeavesTheValueOut) {
   UninstallEntry entry = SampleEntry(u"S2 Unversioned");
   entry.version.clear();
+  entry.versionMajor.reset();
+  entry.versionMinor.reset();
   const std::u16string key = kUninstallRoot + u"\\" + entry.name;
   ASSERT_TRUE(WriteUninstallEntry(entry));
   RegValue v;
   EXPECT_FALSE(ReadValue(HKEY_LOCAL_MACHINE, key, L"DisplayVersion", v));
   EXPECT_TRUE(ReadValue(HKEY_LOCAL_MACHINE, key, L"QuietUninstallString", v));
-  EXPECT_EQ(test::ValueCount(HKEY_LOCAL_MACHINE, key), 9u);
+  EXPECT_EQ(test::ValueCount(HKEY_LOCAL_MACHINE, key), 10u);
   DeleteUninstallEntry(entry.name);
 
   const std::size_t before = test::ValueCount(HKEY_LOCAL_MACHINE, kUninstallRoot);
