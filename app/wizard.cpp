@@ -6,13 +6,12 @@
 #include "app/installer_window.h"
 #include "app/language_switch_win.h"
 #include "core/language_switch.h"
+#include "core/languages.h"
 #include "core/local_folder.h"
 #include "install/install_worker.h"
 
 namespace touch {
 namespace {
-
-constexpr std::uint32_t kChinese = 2052, kEnglish = 1033, kItalian = 1040, kGerman = 1031, kKorean = 1042;
 
 std::unique_ptr<SkinButton> MakeButton(const SkinSurfaces* s, std::int32_t x, std::int32_t y, std::uint16_t normal,
                                        std::uint16_t pressed, std::uint16_t hover) {
@@ -46,16 +45,18 @@ void InstallerWindow::CreateLanguageWidgets() {
   logoPanel = std::make_unique<ImagePanel>(s);
   logoPanel->Setup(125, 71, 204);
 
-  chineseButton = MakeButton(s, 150, 282, 205, 206, 207);
-  chineseButton->SetOnClick([this] { OnLanguage(kChinese); });
-  englishButton = MakeButton(s, 210, 283, 208, 209, 210);
-  englishButton->SetOnClick([this] { OnLanguage(kEnglish); });
-  italianButton = MakeButton(s, 265, 283, 227, 228, 229);
-  italianButton->SetOnClick([this] { OnLanguage(kItalian); });
-  germanButton = MakeButton(s, 325, 283, 224, 225, 226);
-  germanButton->SetOnClick([this] { OnLanguage(kGerman); });
-  koreanButton = MakeButton(s, 385, 283, 237, 238, 239);
-  koreanButton->SetOnClick([this] { OnLanguage(kKorean); });
+  // Each language's button as its row of the language table places and pictures it.
+  const auto languageButton = [&](ButtonId id) {
+    const Language& l = LanguageOfButton(id);
+    auto b = MakeButton(s, l.buttonX, l.buttonY, l.firstImage, l.firstImage + 1, l.firstImage + 2);
+    b->SetOnClick([this, languageId = l.id] { OnLanguage(languageId); });
+    return b;
+  };
+  chineseButton = languageButton(ButtonId::Chinese);
+  englishButton = languageButton(ButtonId::English);
+  italianButton = languageButton(ButtonId::Italian);
+  germanButton = languageButton(ButtonId::German);
+  koreanButton = languageButton(ButtonId::Korean);
 }
 
 void InstallerWindow::CreateLaterWidgets() {
@@ -124,7 +125,7 @@ void InstallerWindow::CreateWidgets() {
 bool InstallerWindow::BuildWizard() {
   screenDc = GetDC(nullptr);
   texts = std::make_unique<TextTable>();
-  LoadTexts(*texts, kEnglish);
+  LoadTexts(*texts, kDefaultLanguageId);
   // The widgets and their pictures exist only in a run that shows the window:
   // a run whose settings install at once never decodes a picture.
   if (!settings) {

@@ -2,6 +2,10 @@
 add_library(touch_warnings INTERFACE)
 # Catch the usual slips; the portable core must be warning-free on g++ and clang.
 target_compile_options(touch_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
+# A switch over an enum that misses one of its values fails the build: a switch
+# written without a default (the install script's directive keys, for one) then
+# names every place where a new value has to be handled.
+target_compile_options(touch_warnings INTERFACE -Werror=switch)
 
 if(WIN32)
   # Wide-character Win32 API everywhere; Windows 7 is the oldest supported target.

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/languages.h"
 #include "core/package_tree.h"
 #include "core/run_log.h"
+#include "core/script_format.h"
 
 namespace touch {
 
@@ -29,14 +31,13 @@ struct ServiceEntry {
   std::optional<std::u16string> description;
 };
 
-// Slots: 0 x86 install batch, 1 x64 install batch, 2 x86 uninstall, 3 x64 uninstall.
+// The batches of one driver, indexed by DriverSlot (core/script_format.h).
 struct DriverSet {
-  std::array<PackageFile*, 4> slots{};
+  std::array<PackageFile*, kDriverSlotCount> slots{};
 };
 
-// Language codes: 0 Chinese, 1 English, 2 Italian, 3 German, 4 Korean.
 struct LicenseEntry {
-  std::uint8_t code = 0;
+  std::uint8_t code = 0;  // a LicenseCode (core/script_format.h), or any byte the package holds
   PackageFile* file = nullptr;
 };
 
@@ -50,7 +51,7 @@ struct WorkerParams {
   bool unattended = false;
   bool showPanel = true;
   std::int32_t hidCount = 0;
-  std::uint32_t languageId = 1033;
+  std::uint32_t languageId = kDefaultLanguageId;
   // Whether the programs the package starts after the installation are started: a
   // silent run from the command line starts them only when /launch asks.
   bool launchPrograms = true;

@@ -1,28 +1,27 @@
-// Reader of the install script, the first block of the package.
+// Reader of the install script, the first block of the package. The values of
+// keys, framing bytes, slots and license codes are in core/script_format.h.
 //
 // Script block (little-endian, unaligned, strings UTF-16LE zero-terminated = S):
 //   0   u32   block length L, this field included; records follow from offset 4
-//   record:  key 0x7F                      empty record, skipped whatever the key
-//            key 0x7E payload 0x7F         directive, key 0..13 (signed byte)
+//   record:  key End                       empty record, skipped whatever the key
+//            key Marker payload End        directive, key 0..kLastScriptKey (signed byte)
 //            key other                     malformed: the parse stops
-// Payloads: 0 CompanyFolder S | 1 MainApplication S | 2 Uninstaller S |
-//   3 StartMenuShortcut S S | 4 DesktopMenuEntry S S | 5 SystemFile S |
-//   6 DesktopShortcut S S | 7 Service S [byte!=0x7F S] | 8 DriverSet item (0x7E item)*
-//   with item = slot byte, S | 9 LicenseText code byte, S | 10 AutoStart S |
-//   11 LaunchAfterInstall S | 12 MainService S | 13 ProductFolder S
+// Payloads: CompanyFolder S | MainApplication S | Uninstaller S |
+//   StartMenuShortcut S S | DesktopMenuEntry S S | SystemFile S |
+//   DesktopShortcut S S | Service S [byte!=End S] | DriverSet item (Marker item)*
+//   with item = slot byte, S | LicenseText code byte, S | AutoStart S |
+//   LaunchAfterInstall S | MainService S | ProductFolder S
 // Every read stays inside the block: a record or string running past L ends the
 // parse with failure, as does a path, folder name or display text over 259 units.
 #include <algorithm>
 
 #include "core/byte_reader.h"
 #include "core/install_plan.h"
+#include "core/script_format.h"
 #include "core/text16.h"
 
 namespace touch {
 namespace {
-
-constexpr std::uint8_t kMarker = 0x7E;
-constexpr std::uint8_t kEnd = 0x7F;
 
 // The plan's lists are filled in reading order and reversed once at the end, so
 // each holds its entries head first.
@@ -49,11 +48,12 @@ class ScriptParser {
     while (r_.pos() < length) {
       std::uint8_t key, marker;
       if (!r_.u8(key) || !r_.u8(marker)) return false;
-      if (marker == kEnd) continue;
-      if (marker != kMarker) return false;
-      if (!Directive(static_cast<std::int8_t>(key))) return false;
+      if (marker == kScriptEnd) continue;
+      if (marker != kScriptMarker) return false;
+      // The key byte is signed: 0x80 and above are negative keys, never a directive.
+      if (key > kLastScriptKey || !Directive(static_cast<ScriptKey>(key))) return false;
       std::uint8_t end;
-      if (!r_.u8(end) || end != kEnd) return false;
+      if (!r_.u8(end) || end != kScriptEnd) return false;
     }
     return true;
   }
@@ -88,7 +88,7 @@ class ScriptParser {
     if (r_.remaining() < 1) return false;
     next = r_.data()[r_.pos()];
     std::optional<std::u16string> description;
-    if (next != kEnd) {
+    if (next != kScriptEnd) {
       r_.skip(1);
       std::u16string text;
       // A description has no field of its own to fit: only the block bounds it.
@@ -106,16 +106,16 @@ class ScriptParser {
       PackageFile* file;
       if (!r_.u8(slot) || !Path(file)) return false;
       if (file) {
-        if (slot > 3) return false;
+        if (slot >= kDriverSlotCount) return false;
         set.slots[slot] = file;
-      } else if (slot > 1) {
+      } else if (slot > kX64Install) {
         return false;
       }
       if (r_.remaining() < 1) return false;
-      if (r_.data()[r_.pos()] != kMarker) break;
+      if (r_.data()[r_.pos()] != kScriptMarker) break;
       r_.skip(1);
     }
-    if (set.slots[0] || set.slots[1]) plan_.driverSets.push_back(set);
+    if (set.slots[kX86Install] || set.slots[kX64Install]) plan_.driverSets.push_back(set);
     return true;
   }
 
@@ -127,24 +127,24 @@ class ScriptParser {
     return true;
   }
 
-  bool Directive(std::int8_t key) {
+  bool Directive(ScriptKey key) {
     switch (key) {
-      case 0: return Text(plan_.companyFolder);
-      case 1: return Path(plan_.mainApplication);
-      case 2: return Path(plan_.uninstaller);
-      case 3: return Shortcut(plan_.startMenuShortcuts);
-      case 4: return Shortcut(plan_.desktopMenuEntries);
-      case 5: return Ref(plan_.systemFiles);
-      case 6: return Shortcut(plan_.desktopShortcuts);
-      case 7: return Service();
-      case 8: return Drivers();
-      case 9: return License();
-      case 10: return Ref(plan_.autoStart);
-      case 11: return Ref(plan_.launchAfterInstall);
-      case 12: return Path(plan_.mainService);
-      case 13: return Text(plan_.productFolder);
-      default: return false;
+      case kCompanyFolder: return Text(plan_.companyFolder);
+      case kMainApplication: return Path(plan_.mainApplication);
+      case kUninstaller: return Path(plan_.uninstaller);
+      case kStartMenuShortcut: return Shortcut(plan_.startMenuShortcuts);
+      case kDesktopMenuEntry: return Shortcut(plan_.desktopMenuEntries);
+      case kSystemFile: return Ref(plan_.systemFiles);
+      case kDesktopShortcut: return Shortcut(plan_.desktopShortcuts);
+      case kService: return Service();
+      case kDriverSet: return Drivers();
+      case kLicenseText: return License();
+      case kAutoStart: return Ref(plan_.autoStart);
+      case kLaunchAfterInstall: return Ref(plan_.launchAfterInstall);
+      case kMainService: return Path(plan_.mainService);
+      case kProductFolder: return Text(plan_.productFolder);
     }
+    return false;  // not reached: Run passes only keys of the enum
   }
 
   ByteReader r_;

@@ -2,26 +2,19 @@
 #include "core/language_switch.h"
 
 #include "core/install_folder.h"
+#include "core/languages.h"
 #include "core/text16.h"
 
 namespace touch {
 
-std::uint8_t LanguageToLicenseCode(std::uint32_t languageId) {
-  switch (languageId) {
-    case 2052: return 0;
-    case 1040: return 2;
-    case 1031: return 3;
-    case 1042: return 4;
-    default: return 1;
-  }
-}
+std::uint8_t LanguageToLicenseCode(std::uint32_t languageId) { return LanguageOrDefault(languageId).license; }
 
 const LicenseEntry* ChooseLicense(const std::vector<LicenseEntry>& licenses, std::uint8_t code) {
   if (licenses.empty()) return nullptr;
   for (const LicenseEntry& e : licenses)
     if (e.code == code) return &e;
   for (const LicenseEntry& e : licenses)
-    if (e.code == 1) return &e;
+    if (e.code == LanguageOrDefault(kDefaultLanguageId).license) return &e;
   return &licenses.front();
 }
 

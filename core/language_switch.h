@@ -13,12 +13,14 @@
 
 namespace touch {
 
-// License code of the LicenseText directive for a Windows language id:
-// 2052 -> 0, 1040 -> 2, 1031 -> 3, 1042 -> 4, anything else -> 1 (English).
+// License code of the LicenseText directive for a Windows language id: the code
+// of its row in core/languages.h, the default language's (English, 1) for an id
+// of no row.
 std::uint8_t LanguageToLicenseCode(std::uint32_t languageId);
 
 // The license entry to show: the first entry with the code, else the first with
-// code 1, else the head entry; null when the list is empty.
+// the default language's code (English), else the head entry; null when the list
+// is empty.
 const LicenseEntry* ChooseLicense(const std::vector<LicenseEntry>& licenses, std::uint8_t code);
 
 // The text of a license file: UTF-16LE after a two-byte mark that is always

@@ -16,8 +16,6 @@
 namespace touch {
 namespace {
 
-constexpr int kMaxDirDepth = 128;
-
 std::u16string& ProgramPathStorage() {
   static std::u16string path;
   return path;
@@ -76,7 +74,7 @@ bool ReadDirHeaders(TableCursor& c, ByteReader& r, std::int32_t count,
 }
 
 bool LoadDir(TableCursor& c, PackageTree& tree, PackageDir& dir, int depth) {
-  if (depth > kMaxDirDepth) return false;
+  if (depth > kMaxPackageDirDepth) return false;
   ByteReader r(c.table, c.size);
   if (!r.seek(dir.blockOffset)) return false;
   if (!ReadFiles(c, r, dir.fileCount, tree, &dir, dir.files)) return false;
@@ -126,12 +124,6 @@ bool BuildPackageTree(const std::uint8_t* table, std::size_t size, std::u16strin
     return false;
   }
   return true;
-}
-
-bool LoadPackageDir(PackageTree& tree, PackageDir& dir, const std::uint8_t* table, std::size_t size,
-                    int depth) {
-  TableCursor c{table, size, size};
-  return LoadDir(c, tree, dir, depth);
 }
 
 bool LoadPackage(const std::uint8_t* bytes, std::size_t size, InstallPlan& plan, bool* scriptComplete,

@@ -38,6 +38,10 @@
 
 namespace touch {
 
+// The deepest nesting of directories the reader accepts, and so the deepest that
+// pkgtool build packages.
+inline constexpr int kMaxPackageDirDepth = 128;
+
 struct PackageDir;
 struct PackageTree;
 
@@ -62,7 +66,10 @@ struct PackageDir {
 
 struct PackageTree {
   std::u16string rootName;              // overwritten with the product folder name by the install worker
-  std::u16string extractionRoot;        // folder that holds the extracted root
+  // The root folder itself, the one that holds the root files and directories:
+  // on loading, the program's folder joined with rootName (empty when that would
+  // be too long); the install worker sets base\company\product before it writes.
+  std::u16string extractionRoot;
   std::int32_t rootFileCount = 0;
   std::int32_t rootDirCount = 0;
   // Head first (reverse of the order read), like every list built from the package.
@@ -90,10 +97,6 @@ bool LoadPackage(const std::uint8_t* bytes, std::size_t size, InstallPlan& plan,
 // or has no terminator, or directories nest deeper than 128 levels.
 bool BuildPackageTree(const std::uint8_t* table, std::size_t size, std::u16string_view exePath,
                       PackageTree& tree);
-
-// Reads one directory's block and recurses into its sub-directories.
-bool LoadPackageDir(PackageTree& tree, PackageDir& dir, const std::uint8_t* table, std::size_t size,
-                    int depth);
 
 // Exact, case-sensitive lookup by relative path ("f", ".\f", "\f", "a\b\f").
 // A path whose file part is empty, or longer than 259 characters, finds nothing.

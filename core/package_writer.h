@@ -13,35 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/script_format.h"
+
 namespace touch {
 
-// Directive keys of the install script.
-enum ScriptKey : std::uint8_t {
-  kCompanyFolder = 0,
-  kMainApplication = 1,
-  kUninstaller = 2,
-  kStartMenuShortcut = 3,
-  kDesktopMenuEntry = 4,
-  kSystemFile = 5,
-  kDesktopShortcut = 6,
-  kService = 7,
-  kDriverSet = 8,
-  kLicenseText = 9,
-  kAutoStart = 10,
-  kLaunchAfterInstall = 11,
-  kMainService = 12,
-  kProductFolder = 13,
-};
-
-inline constexpr std::uint8_t kScriptMarker = 0x7E;  // after the key; also separates items
-inline constexpr std::uint8_t kScriptEnd = 0x7F;     // ends every record
-
-// Driver set slots and license language codes, as the script stores them.
-enum DriverSlot : std::uint8_t { kX86Install = 0, kX64Install = 1, kX86Uninstall = 2, kX64Uninstall = 3 };
-enum LicenseCode : std::uint8_t { kChinese = 0, kEnglish = 1, kItalian = 2, kGerman = 3, kKorean = 4 };
-
 struct DriverItem {
-  std::uint8_t slot = 0;
+  std::uint8_t slot = 0;  // a DriverSlot, or any byte for a deliberately odd package
   std::u16string path;
 };
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/languages.h"
 #include "core/text16.h"
 
 namespace touch {
@@ -38,15 +39,8 @@ std::u16string Decimal(std::uint64_t value) {
 }
 
 std::u16string DescribeLanguage(std::uint32_t languageId) {
-  struct Name {
-    std::uint32_t id;
-    const char16_t* name;
-  };
-  static constexpr Name kNames[] = {
-      {1033, u"English"}, {2052, u"Chinese"}, {1040, u"Italian"}, {1031, u"German"}, {1042, u"Korean"},
-  };
-  for (const Name& n : kNames)
-    if (n.id == languageId) return std::u16string(n.name) + u" (" + Decimal(languageId) + u")";
+  if (const Language* l = FindLanguage(languageId))
+    return std::u16string(l->logName) + u" (" + Decimal(languageId) + u")";
   return Decimal(languageId);
 }
 

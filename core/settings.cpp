@@ -10,6 +10,7 @@
 
 #include <tinyxml.h>
 
+#include "core/languages.h"
 #include "core/local_folder.h"
 #include "core/settings_encoding.h"
 #include "core/text16.h"
@@ -77,14 +78,6 @@ struct ValueText {
   }
 };
 
-struct LanguageName {
-  const char* name;
-  std::uint32_t id;
-};
-constexpr LanguageName kLanguages[] = {
-    {"English", 1033}, {"Chinese", 2052}, {"Italiano", 1040}, {"Deutsch", 1031}, {"Korean", 1042},
-};
-
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -94,10 +87,11 @@ using UniqueCFile = std::unique_ptr<std::FILE, FileCloser>;
 // also when it is not a number) with the record's current value.
 void ApplyAttributes(TiXmlElement& element, SetupSettings& s, const ValueText& text, bool& changed) {
   if (const char* v = element.Attribute("Lang")) {
-    for (const LanguageName& l : kLanguages)
-      if (std::string_view(v) == l.name) s.languageId = l.id;
+    for (const Language& l : kLanguages)
+      if (std::string_view(v) == l.settingsName) s.languageId = l.id;
   } else {
-    element.SetAttribute("Lang", "English");
+    const std::string name(LanguageOrDefault(kDefaultLanguageId).settingsName);
+    element.SetAttribute("Lang", name.c_str());
     changed = true;
   }
 

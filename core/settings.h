@@ -14,10 +14,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/languages.h"
+
 namespace touch {
 
 struct SetupSettings {
-  std::uint32_t languageId = 1033;  // Lang
+  std::uint32_t languageId = kDefaultLanguageId;  // Lang
   bool licenseAccepted = false;     // EndUserLicense="Agree"
   bool showPanel = false;           // ShowPanel="Yes"
   // Device="Wait" (the default) or "Skip": whether the installation waits for the

@@ -1,6 +1,8 @@
 // The interface texts of the current language. The window reads them by index:
 // directly for page captions, and through GetText when it turns a worker's progress
-// code into a status line or an error-box caption. Workers never read texts.
+// code into a status line or an error-box caption. Workers never read texts. Every
+// text exists in every language of core/languages.h; texts.cpp holds them, one row
+// per text.
 #pragma once
 
 #include <array>
@@ -10,8 +12,8 @@
 
 namespace touch {
 
-
-// Indices the window and the progress reaction use by name.
+// Indices the window and the progress reaction use by name. A new text takes the
+// next number, before kTextCount, and a row in texts.cpp.
 enum TextIndex : int {
   kTextLicenseTitle = 0,
   kTextPathCaption = 1,
@@ -33,8 +35,8 @@ enum TextIndex : int {
   kTextErrorService = 17,
   kTextConfiguringService = 18,
   kTextStoppingService = 19,
-  kTextCancellingSetup = 20,
-  kTextConfirmCancel = 21,
+  kTextCancellingSetup = 20,     // shown by the cancel question
+  kTextConfirmCancel = 21,       // shown by the cancel question
   kTextPreviousVersion = 22,
   kTextClose = 23,               // the close button's name for screen readers
   kTextInstallFailed = 24,       // progress code 14 after a failure (not a cancel)
@@ -56,15 +58,16 @@ struct TextTable {
   std::array<std::unique_ptr<std::u16string>, kTextCount> entries;
 };
 
-// Replaces every entry with the texts of the language: 1031 German, 1040 Italian,
-// 1042 Korean, 2052 Chinese, any other id English. Always succeeds.
+// Replaces every entry with the texts of the language: the texts of its row in
+// core/languages.h, those of the default language (English) for an id of no row.
+// Always succeeds.
 void LoadTexts(TextTable& table, std::uint32_t languageId);
 
 // Releases every entry and leaves it null.
 void FreeTexts(TextTable& table);
 
-// The entry at index; an empty string for an index outside 0..22 or an entry not
-// loaded, so a stray index can never read outside the table.
+// The entry at index; an empty string for an index outside 0..kTextCount-1 or an
+// entry not loaded, so a stray index can never read outside the table.
 const std::u16string& GetText(const TextTable& table, int index);
 
 }  // namespace touch

@@ -1,6 +1,8 @@
 // The fade state machine of the installer window; see wizard_state.h.
 #include "core/wizard_state.h"
 
+#include "core/languages.h"
+
 namespace touch {
 
 bool StepFades(FadeState& s, WizardActions& actions) {
@@ -47,11 +49,9 @@ bool StepFades(FadeState& s, WizardActions& actions) {
 }
 
 std::span<const ButtonId> PageButtons(WizardPage page) {
-  static constexpr ButtonId kLanguage[] = {ButtonId::Chinese, ButtonId::English, ButtonId::Italian,
-                                           ButtonId::German, ButtonId::Korean};
   static constexpr ButtonId kLicense[] = {ButtonId::Browse, ButtonId::Agree, ButtonId::Disagree};
   switch (page) {
-    case WizardPage::Language: return kLanguage;
+    case WizardPage::Language: return kLanguageButtons;
     case WizardPage::License: return kLicense;
     default: return {};
   }

@@ -35,7 +35,7 @@ bool IsHidEntry(const DriverSet& set) {
   // Either install batch may carry the tag: a plain x64 name does not hide a
   // tagged x86 one.
   const auto tagged = [](const PackageFile* batch) { return batch && ContainsHidTag(batch->name); };
-  return tagged(set.slots[1]) || tagged(set.slots[0]);
+  return tagged(set.slots[kX64Install]) || tagged(set.slots[kX86Install]);
 }
 
 void OrderDriverSets(std::vector<DriverSet>& sets) {
@@ -55,9 +55,9 @@ int DriverRunCount(std::int32_t hidCount, int monitorCount) {
   return n < 1 ? 1 : n;
 }
 
-PackageFile* DriverInstallBatch(const DriverSet& set, bool amd64) { return set.slots[amd64 ? 1 : 0]; }
+PackageFile* DriverInstallBatch(const DriverSet& set, bool amd64) { return set.slots[amd64 ? kX64Install : kX86Install]; }
 
-PackageFile* DriverUninstallBatch(const DriverSet& set, bool amd64) { return set.slots[amd64 ? 3 : 2]; }
+PackageFile* DriverUninstallBatch(const DriverSet& set, bool amd64) { return set.slots[amd64 ? kX64Uninstall : kX86Uninstall]; }
 
 bool BuildInstallLogPath(std::u16string_view target, std::u16string_view company,
                          std::u16string_view folder, std::u16string& out) {

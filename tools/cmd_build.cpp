@@ -36,8 +36,6 @@ int Error(const std::string& message) {
   return 2;
 }
 
-constexpr int kMaxDirDepth = 128;  // the deepest nesting the installer reads
-
 // The payload as the package will hold it: names and sizes, and where each
 // file's contents come from.
 struct Payload {
@@ -78,7 +76,7 @@ bool Walk(const fs::path& folder, const std::u16string& rel, int depth, Payload&
         error = shown + ": folder path is longer than 259 characters";
         return false;
       }
-      if (depth + 1 > kMaxDirDepth) {
+      if (depth + 1 > kMaxPackageDirDepth) {
         error = shown + ": folders nest deeper than 128 levels";
         return false;
       }

@@ -25,6 +25,7 @@
 #include "core/text16.h"
 #include "tools/commands.h"
 #include "tools/json_writer.h"
+#include "tools/manifest.h"
 #include "tools/package_file.h"
 
 namespace touch {
@@ -112,11 +113,10 @@ std::string Json(const Options& o, const InstallPlan& plan, bool complete) {
   }
   j.EndArray();
   j.Key("driver_sets").BeginArray();
-  static const char* const kSlots[] = {"x86_install", "x64_install", "x86_uninstall", "x64_uninstall"};
   for (const auto& d : plan.driverSets) {
     j.BeginObject();
-    for (int i = 0; i < 4; ++i) {
-      j.Key(kSlots[i]);
+    for (std::size_t i = 0; i < kDriverSlotCount; ++i) {
+      j.Key(kDriverSlotNames[i]);
       JsonFile(j, d.slots[i]);
     }
     j.EndObject();

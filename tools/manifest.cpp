@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "core/languages.h"
 #include "core/plain_name.h"
 #include "core/text16.h"
 
@@ -38,8 +39,22 @@ constexpr DirectiveKind kKinds[] = {
     {"ProductFolder", kProductFolder, Args::Name},
 };
 
-constexpr std::string_view kSlots[] = {"x86_install", "x64_install", "x86_uninstall", "x64_uninstall"};
-constexpr std::string_view kLanguages[] = {"Chinese", "English", "Italian", "German", "Korean"};
+// "A, B, C" or "A B C" of the names.
+template <typename Names>
+std::string Listed(const Names& names, std::string_view separator) {
+  std::string list;
+  for (std::string_view name : names) {
+    if (!list.empty()) list += separator;
+    list += name;
+  }
+  return list;
+}
+
+std::string LanguageNames() {
+  std::vector<std::string_view> names;
+  for (const Language& l : kLanguages) names.push_back(l.manifestName);
+  return Listed(names, " ");
+}
 
 // Splits a line into arguments; false on an unterminated quote.
 bool Split(std::string_view line, std::vector<std::string>& out) {
@@ -171,20 +186,20 @@ class Reader {
           auto eq = a.find('=');
           std::string slot = a.substr(0, eq);
           std::uint8_t index = 0;
-          while (index < 4 && kSlots[index] != slot) ++index;
-          if (eq == std::string::npos || index == 4)
-            return Fail(usage + ", \"" + a + "\" is not SLOT=PATH with a slot of x86_install, "
-                                              "x64_install, x86_uninstall, x64_uninstall");
+          while (index < kDriverSlotCount && kDriverSlotNames[index] != slot) ++index;
+          if (eq == std::string::npos || index == kDriverSlotCount)
+            return Fail(usage + ", \"" + a + "\" is not SLOT=PATH with a slot of " + Listed(kDriverSlotNames, ", "));
           if (!path(a.substr(eq + 1))) return false;
           d.drivers.push_back({index, d.paths.back()});
         }
         break;
       case Args::License: {
         if (args.size() != 2) return Fail(usage + ", expected LANGUAGE PATH");
-        std::uint8_t code = 0;
-        while (code < 5 && kLanguages[code] != args[0]) ++code;
-        if (code == 5) return Fail("unknown language " + args[0] + " (Chinese English Italian German Korean)");
-        d.code = code;
+        const Language* language = nullptr;
+        for (const Language& l : kLanguages)
+          if (l.manifestName == args[0]) language = &l;
+        if (!language) return Fail("unknown language " + args[0] + " (" + LanguageNames() + ")");
+        d.code = language->license;
         if (!path(args[1])) return false;
         break;
       }

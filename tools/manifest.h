@@ -10,13 +10,15 @@
 //   StartMenuShortcut | DesktopMenuEntry | DesktopShortcut PATH TEXT
 //   Service PATH [DESCRIPTION]
 //   DriverSet SLOT=PATH ...         slots x86_install x64_install x86_uninstall x64_uninstall
-//   LicenseText LANGUAGE PATH       Chinese English Italian German Korean
+//   LicenseText LANGUAGE PATH       the manifest names of core/languages.h:
+//                                   Chinese English Italian German Korean
 //
 // Arguments are separated by blanks. A double-quoted run keeps blanks, and "" in
 // it stands for one quote; backslashes are plain characters, so package paths are
 // written as they are (bin\panel.exe).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +27,10 @@
 #include "core/package_writer.h"
 
 namespace touch {
+
+// The manifest's and pkgtool list's names of the driver slots, by DriverSlot.
+inline constexpr std::array<std::string_view, kDriverSlotCount> kDriverSlotNames = {
+    "x86_install", "x64_install", "x86_uninstall", "x64_uninstall"};
 
 // One directive as written, with the strings already converted to UTF-16.
 struct ManifestDirective {

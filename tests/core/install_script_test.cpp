@@ -48,7 +48,7 @@ TEST_F(InstallScriptTest, EveryDirectiveFillsItsPartOfThePlan) {
   script().SystemFile(u"d\\x86.bat");
   script().AutoStart(u"a.exe");
   script().LaunchAfterInstall(u"b.exe");
-  script().LicenseText(kGerman, u"b.exe");
+  script().LicenseText(kLicenseGerman, u"b.exe");
   script().Service(u"a.exe");
   script().Service(u"b.exe", u"described");
   ASSERT_TRUE(Parse());
@@ -65,7 +65,7 @@ TEST_F(InstallScriptTest, EveryDirectiveFillsItsPartOfThePlan) {
   EXPECT_EQ(plan_.systemFiles[0].file, File(u"d\\x86.bat"));
   EXPECT_EQ(plan_.autoStart[0].file, File(u"a.exe"));
   EXPECT_EQ(plan_.launchAfterInstall[0].file, File(u"b.exe"));
-  EXPECT_EQ(plan_.licenses[0].code, kGerman);
+  EXPECT_EQ(plan_.licenses[0].code, kLicenseGerman);
   // Head first: the service read last is the first entry.
   ASSERT_EQ(plan_.services.size(), 2u);
   EXPECT_EQ(plan_.services[0].file, File(u"b.exe"));
@@ -77,15 +77,15 @@ TEST_F(InstallScriptTest, ListsRunInReverseScriptOrderAndMissingFilesAddNothing)
   script().StartMenuShortcut(u"a.exe", u"A");
   script().StartMenuShortcut(u"missing.exe", u"M");
   script().StartMenuShortcut(u"b.exe", u"B");
-  script().LicenseText(kEnglish, u"a.exe");
-  script().LicenseText(kChinese, u"b.exe");
+  script().LicenseText(kLicenseEnglish, u"a.exe");
+  script().LicenseText(kLicenseChinese, u"b.exe");
   script().MainApplication(u"a.exe");
   script().MainApplication(u"missing.exe");  // clears the earlier one
   ASSERT_TRUE(Parse());
   ASSERT_EQ(plan_.startMenuShortcuts.size(), 2u);
   EXPECT_EQ(plan_.startMenuShortcuts[0].text, u"B");
   EXPECT_EQ(plan_.startMenuShortcuts[1].text, u"A");
-  EXPECT_EQ(plan_.licenses[0].code, kChinese);
+  EXPECT_EQ(plan_.licenses[0].code, kLicenseChinese);
   EXPECT_EQ(plan_.mainApplication, nullptr);
 }
 

@@ -1,0 +1,79 @@
+// The interface languages, one row each, in the order of their buttons on the
+// Language page. Everything that names a language reads this table: the texts
+// (texts.cpp holds each text in every language, in this order), the license
+// choice, the settings file's Lang values, pkgtool's manifest words, the run log
+// and the Language page's buttons. README ("Adding a language") lists the steps.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "core/script_format.h"
+#include "core/wizard_state.h"
+
+namespace touch {
+
+struct Language {
+  std::uint32_t id;               // Windows language id (LCID)
+  LicenseCode license;            // the code of its license in the install script
+  std::string_view settingsName;  // its Lang value in the settings file
+  std::string_view manifestName;  // its LicenseText language in a package manifest
+  std::u16string_view logName;    // its name in the run log, as in "English (1033)"
+  ButtonId button;                // its button on the Language page,
+  std::int32_t buttonX, buttonY;  // the button's place in layout pixels,
+  std::uint16_t firstImage;       // and its normal picture; pressed and hover follow it
+};
+
+inline constexpr std::array kLanguages = {
+    Language{2052, kLicenseChinese, "Chinese", "Chinese", u"Chinese", ButtonId::Chinese, 150, 282, 205},
+    Language{1033, kLicenseEnglish, "English", "English", u"English", ButtonId::English, 210, 283, 208},
+    Language{1040, kLicenseItalian, "Italiano", "Italian", u"Italian", ButtonId::Italian, 265, 283, 227},
+    Language{1031, kLicenseGerman, "Deutsch", "German", u"German", ButtonId::German, 325, 283, 224},
+    Language{1042, kLicenseKorean, "Korean", "Korean", u"Korean", ButtonId::Korean, 385, 283, 237},
+};
+inline constexpr std::size_t kLanguageCount = kLanguages.size();
+
+// The language of a run until another is chosen, and of every id without a row.
+inline constexpr std::uint32_t kDefaultLanguageId = 1033;
+
+// The row number of a language id; kLanguageCount for an id without a row.
+constexpr std::size_t LanguageRowOf(std::uint32_t id) {
+  std::size_t row = 0;
+  while (row < kLanguageCount && kLanguages[row].id != id) ++row;
+  return row;
+}
+
+// The row of a language id; null for an id without one.
+constexpr const Language* FindLanguage(std::uint32_t id) {
+  const std::size_t row = LanguageRowOf(id);
+  return row < kLanguageCount ? &kLanguages[row] : nullptr;
+}
+
+// The row whose texts and license an id gets: its own, else the default language's.
+constexpr const Language& LanguageOrDefault(std::uint32_t id) {
+  const std::size_t row = LanguageRowOf(id);
+  return kLanguages[row < kLanguageCount ? row : LanguageRowOf(kDefaultLanguageId)];
+}
+
+// The row's place in the table: the column of its texts.
+constexpr std::size_t LanguageColumn(const Language& l) { return LanguageRowOf(l.id); }
+
+// The language whose button is `button`; the default language for a button of none.
+constexpr const Language& LanguageOfButton(ButtonId button) {
+  for (const Language& l : kLanguages)
+    if (l.button == button) return l;
+  return LanguageOrDefault(kDefaultLanguageId);
+}
+
+// The Language page's buttons, in the table's order.
+inline constexpr std::array<ButtonId, kLanguageCount> kLanguageButtons = [] {
+  std::array<ButtonId, kLanguageCount> buttons{};
+  for (std::size_t i = 0; i < kLanguageCount; ++i) buttons[i] = kLanguages[i].button;
+  return buttons;
+}();
+
+static_assert(LanguageRowOf(kDefaultLanguageId) < kLanguageCount, "the default language has a row");
+
+}  // namespace touch
