@@ -211,7 +211,7 @@ int RunInstaller(HINSTANCE instance) {
   window->workerParams.unattended = false;
   window->workerParams.showPanel = true;
   window->workerParams.hidCount = 0;
-  window->workerParams.languageId = 1033;
+  window->workerParams.languageId = kDefaultLanguageId;
   window->workerParams.runLog = runLog;
   window->workerParams.productFolder = productFolder;
   // A silent run starts the product's programs only when asked to.

@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "core/languages.h"
 #include "core/run_log.h"
 #include "core/text16.h"
 
@@ -126,14 +127,6 @@ constexpr SwitchSpelling kSetupSwitches[] = {
     {u"launch", kLaunch, SwitchValue::None},
 };
 
-struct LanguageName {
-  std::u16string_view name;
-  std::uint32_t id;
-};
-constexpr LanguageName kSettingsLanguages[] = {
-    {u"English", 1033}, {u"Chinese", 2052}, {u"Italiano", 1040}, {u"Deutsch", 1031}, {u"Korean", 1042},
-};
-
 // A whole decimal number, digits only, within limit.
 bool ParseCount(std::u16string_view text, std::uint64_t limit, std::uint64_t& out) {
   if (text.empty() || text.size() > 10) return false;
@@ -239,8 +232,9 @@ bool SetupCommandLine::PresetsSettings() const {
 std::span<const SwitchSpelling> SetupSwitches() { return kSetupSwitches; }
 
 bool LanguageIdOfSettingsName(std::u16string_view name, std::uint32_t& id) {
-  for (const LanguageName& l : kSettingsLanguages) {
-    if (SameAsciiText(name, l.name)) {
+  for (const Language& l : kLanguages) {
+    const std::u16string settingsName(l.settingsName.begin(), l.settingsName.end());  // ASCII
+    if (SameAsciiText(name, settingsName)) {
       id = l.id;
       return true;
     }

@@ -18,7 +18,7 @@ namespace touch {
 struct Language {
   std::uint32_t id;               // Windows language id (LCID)
   LicenseCode license;            // the code of its license in the install script
-  std::string_view settingsName;  // its Lang value in the settings file
+  std::string_view settingsName;  // its Lang value in the settings file and /lang= (ASCII)
   std::string_view manifestName;  // its LicenseText language in a package manifest
   std::u16string_view logName;    // its name in the run log, as in "English (1033)"
   ButtonId button;                // its button on the Language page,
