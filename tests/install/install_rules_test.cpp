@@ -57,10 +57,10 @@ struct DriverFixture {
   }
   DriverSet Set(const char16_t* x86, const char16_t* x64) {
     DriverSet set;
-    if (x86) set.slots[0] = File(x86);
-    if (x64) set.slots[1] = File(x64);
-    set.slots[2] = File(u"un86.bat");
-    set.slots[3] = File(u"un64.bat");
+    if (x86) set.slots[kX86Install] = File(x86);
+    if (x64) set.slots[kX64Install] = File(x64);
+    set.slots[kX86Uninstall] = File(u"un86.bat");
+    set.slots[kX64Uninstall] = File(u"un64.bat");
     return set;
   }
   static std::u16string Names(const std::vector<DriverSet>& sets, bool amd64) {
@@ -93,8 +93,8 @@ TEST(InstallRules, EitherTaggedInstallBatchMakesAnHidEntry) {
     EXPECT_EQ(IsHidEntry(set), c.hid) << ToUtf8(c.x86 ? c.x86 : u"-") << " " << ToUtf8(c.x64 ? c.x64 : u"-");
   }
   DriverSet uninstallOnly;
-  uninstallOnly.slots[2] = fx.File(u"hid_un86.bat");
-  uninstallOnly.slots[3] = fx.File(u"hid_un64.bat");
+  uninstallOnly.slots[kX86Uninstall] = fx.File(u"hid_un86.bat");
+  uninstallOnly.slots[kX64Uninstall] = fx.File(u"hid_un64.bat");
   EXPECT_FALSE(IsHidEntry(uninstallOnly));
 }
 
