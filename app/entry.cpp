@@ -52,17 +52,16 @@ namespace {
 
 // The run log the command line or the settings ask for, with its first lines; null
 // without one, or when the file cannot be opened (the installation does not depend
-// on its log). /log= is a full path and comes first.
+// on its log). /log= may be a full path and comes first; the settings, which lie
+// where the user's programs may write, only name the file.
 std::shared_ptr<RunLog> OpenRequestedRunLog(const SetupCommandLine& line, const SetupSettings* settings,
-                                            const std::u16string& exePath, const std::u16string& settingsPath,
-                                            bool append) {
-  std::u16string path;
+                                            const std::u16string& exePath, const std::u16string& settingsPath) {
+  std::shared_ptr<RunLog> log;
   if (line.log) {
-    path = *line.log;
-  } else if (!settings || !ResolveRunLogPath(CutLastComponent(exePath), settings->log, path)) {
-    return nullptr;
+    log = OpenRunLog(RunLogRequest::CommandLinePath, *line.log);
+  } else if (settings && !settings->log.empty()) {
+    log = OpenRunLog(RunLogRequest::SettingsName, settings->log);
   }
-  std::shared_ptr<RunLog> log = RunLogFile::Open(path, append);
   if (!log) return nullptr;
   std::u16string version;
   if (!ReadProductVersion(exePath, version)) version = u"(no version)";
@@ -175,12 +174,12 @@ int RunInstaller(HINSTANCE instance) {
     if (!window->settings) BringOtherCopyForward(className, title);
     if (window->gdiplusStarted) Gdiplus::GdiplusShutdown(window->gdiplusToken);
     // The running copy may be writing the same log: this one only adds its lines.
-    NoteExit(OpenRequestedRunLog(line, window->settings.get(), exePath, settingsPath, true).get(),
+    NoteExit(OpenRequestedRunLog(line, window->settings.get(), exePath, settingsPath).get(),
              kExitAnotherInstallation, {});
     return kExitAnotherInstallation;
   }
   const std::shared_ptr<RunLog> runLog =
-      OpenRequestedRunLog(line, window->settings.get(), exePath, settingsPath, false);
+      OpenRequestedRunLog(line, window->settings.get(), exePath, settingsPath);
   if (!refusal.empty()) {
     if (window->gdiplusStarted) Gdiplus::GdiplusShutdown(window->gdiplusToken);
     NoteExit(runLog.get(), kExitFailed, refusal);

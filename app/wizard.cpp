@@ -9,6 +9,7 @@
 #include "core/languages.h"
 #include "core/local_folder.h"
 #include "install/install_worker.h"
+#include "system/settings_win.h"
 
 namespace touch {
 namespace {
@@ -349,9 +350,9 @@ void InstallerWindow::OnAgree() {
 void InstallerWindow::OnBrowse() {
   std::u16string picked, chosen;
   if (!BrowseForFolder(hwnd, workerParams.targetFolder, picked)) return;
-  // Only a folder on a local drive is taken, in its normal form (a network place or
-  // a device has no such path): anything else leaves the target as it was.
-  if (!NormalLocalFolder(picked, chosen)) return;
+  // Only a folder on a local fixed drive is taken, in its normal form (a network
+  // place or a device has no such path): anything else leaves the target as it was.
+  if (!NormalLocalFolder(picked, chosen) || !OnLocalFixedDrive(chosen)) return;
   workerParams.targetFolder = chosen;
   pathLabel->SetText(InstallTargetOf(chosen, *plan));
 }

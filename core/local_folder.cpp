@@ -60,6 +60,11 @@ bool NormalLocalFolder(std::u16string_view path, std::u16string& out, std::u16st
                                u"control character)");
       if (part.find_first_of(u"<>\"|?*") != std::u16string_view::npos)
         return Refuse(why, u"the folder name \"" + std::u16string(part) + u"\" holds one of < > \" | ? *");
+      // Nor a %: the service's image path is stored as REG_EXPAND_SZ, where the
+      // system would read %NAME% as a variable.
+      if (part.find(u'%') != std::u16string_view::npos)
+        return Refuse(why, u"the folder name \"" + std::u16string(part) +
+                               u"\" holds a %, which the system would read as a variable");
       parts.push_back(part);
     }
     at = end + 1;

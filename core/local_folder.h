@@ -19,8 +19,10 @@ namespace touch {
 // False, with out unchanged, for an empty, relative, drive-relative ("C:x"), UNC
 // ("\\server\share") or device ("\\?\C:\x", "\\.\x") path, for a component that is
 // not a plain name (core/plain_name.h: a stream, a device name, a trailing dot or
-// blank, a control character) or that holds one of < > " | ? *, and for a normal
-// form over 259 characters. On false, why (when given) receives the reason in
+// blank, a control character) or that holds one of < > " | ? * or a % (which
+// the system expands as a variable where a path is stored as REG_EXPAND_SZ), and
+// for a normal form over 259 characters. Whether the drive is a local fixed one
+// only the system can tell (SettingsPlatform::usableDrive). On false, why (when given) receives the reason in
 // words, for the run log of a run that cannot use the folder it was given.
 bool NormalLocalFolder(std::u16string_view path, std::u16string& out, std::u16string* why = nullptr);
 

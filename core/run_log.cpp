@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "core/languages.h"
+#include "core/local_folder.h"
+#include "core/plain_name.h"
 #include "core/text16.h"
 
 namespace touch {
@@ -18,15 +20,15 @@ std::string FormatRunLogLine(const LocalTime& t, std::u16string_view event) {
   return stamp + ToUtf8(text) + "\r\n";
 }
 
-bool ResolveRunLogPath(std::u16string_view programFolder, std::u16string_view name, std::u16string& out) {
-  if (name.empty()) return false;
-  const bool full = name[0] == u'\\' || (name.size() >= 2 && name[1] == u':');
-  if (full) {
-    if (!FitsPath(name)) return false;
-    out = std::u16string(name);
-    return true;
-  }
-  return JoinPath(out, {programFolder, name});
+bool ResolveRunLogPath(RunLogRequest request, std::u16string_view adminFolder, std::u16string_view text,
+                       std::u16string& out) {
+  if (IsPlainName(text)) return !adminFolder.empty() && JoinPath(out, {adminFolder, text});
+  if (request != RunLogRequest::CommandLinePath) return false;
+  std::u16string normal;
+  // A path that names the drive's root names no file.
+  if (!NormalLocalFolder(text, normal) || normal.size() <= 2) return false;
+  out = std::move(normal);
+  return true;
 }
 
 std::u16string Decimal(std::uint64_t value) {

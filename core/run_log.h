@@ -38,10 +38,22 @@ struct LocalTime {
 // One whole line in UTF-8, time stamp first, CR LF last.
 std::string FormatRunLogLine(const LocalTime& time, std::u16string_view event);
 
-// The log file of a Log value: a full path ("C:\...", "\\server\...", "\...") as it
-// stands, any other name below the program's folder. False when there is no name or
-// the result would exceed 259 characters.
-bool ResolveRunLogPath(std::u16string_view programFolder, std::u16string_view name, std::u16string& out);
+// Who asks for a run log, which decides what it may name. The settings file lies
+// beside setup.exe, often in a Downloads folder that any program of the user can
+// write, so it may only name the log, never place it; the command line is written
+// by whoever starts the program elevated, so it may place it.
+enum class RunLogRequest {
+  SettingsName,     // settings Log=: a plain file name
+  CommandLinePath,  // /log=: an absolute local path, or a plain file name
+};
+
+// The log file of a request. A plain file name (core/plain_name.h) goes into
+// adminFolder, a folder only administrators may write; from the command line an
+// absolute local path (core/local_folder.h: a drive letter, a colon, a backslash
+// and plain names, no share, no device) is taken in its normal form. False for
+// anything else, or when the result would exceed 259 characters.
+bool ResolveRunLogPath(RunLogRequest request, std::u16string_view adminFolder, std::u16string_view text,
+                       std::u16string& out);
 
 // The settings as the run applies them, for the start line.
 std::u16string DescribeSettings(const SetupSettings& settings);

@@ -127,8 +127,16 @@ void ApplyAttributes(TiXmlElement& element, SetupSettings& s, const ValueText& t
     if (!text.Widen(v, wide)) {
       s.refusedPath = text.platform.widen(v);  // as near as the bytes can be shown
       s.pathRefusal = u"it is not valid UTF-8 text";
-    } else if (!NormalLocalFolder(wide, s.path, &s.pathRefusal)) {
-      s.refusedPath = std::move(wide);
+    } else {
+      std::u16string normal;
+      if (!NormalLocalFolder(wide, normal, &s.pathRefusal)) {
+        s.refusedPath = std::move(wide);
+      } else if (text.platform.usableDrive && !text.platform.usableDrive(normal)) {
+        s.refusedPath = std::move(wide);
+        s.pathRefusal = u"its drive is not a local fixed drive";
+      } else {
+        s.path = std::move(normal);
+      }
     }
   } else {
     element.SetAttribute("Path", text.Narrow(s.path));

@@ -49,6 +49,9 @@ struct SettingsPlatform {
   // values of a file that is neither UTF-8 nor UTF-16 (core/settings_encoding.h).
   std::function<std::u16string(std::string_view)> widen;
   std::function<std::string(std::u16string_view)> narrow;
+  // Whether a folder's drive is a local fixed drive (not a share, a removable or
+  // optical drive, nor a letter with nothing behind it); unset: every drive is.
+  std::function<bool(std::u16string_view folder)> usableDrive;
 };
 
 // Reads the settings file at filePath into settings (defaults first), appends the
@@ -57,8 +60,9 @@ struct SettingsPlatform {
 // the rewrite succeeded. The file is read in its own encoding (UTF-8 or UTF-16 by
 // their marks, UTF-8 by its declaration, the ANSI code page otherwise) and a
 // rewrite keeps that encoding and its mark. Path is taken in its normal form when
-// it is an absolute local folder (core/local_folder.h); any other Path (empty,
-// relative, UNC, a device path, longer than 259 characters) is refused: the
+// it is an absolute local folder (core/local_folder.h) on a drive the platform
+// calls usable; any other Path (empty, relative, UNC, a device path, one holding
+// %, on a share or a removable drive, longer than 259 characters) is refused: the
 // default folder stays, refusedPath and pathRefusal say what and why, and the
 // file keeps it as it is. The optional Log attribute is read when present (a value
 // over 259 characters is ignored) and never added, so it alone never causes a

@@ -52,7 +52,7 @@ void OrderDriverSets(std::vector<DriverSet>& sets) {
 int DriverRunCount(std::int32_t hidCount, int monitorCount) {
   int n = hidCount;
   if (n == 0) n = monitorCount;
-  return n < 1 ? 1 : n;
+  return n < 1 ? 1 : n > kMaxHidRuns ? kMaxHidRuns : n;
 }
 
 PackageFile* DriverInstallBatch(const DriverSet& set, bool amd64) { return set.slots[amd64 ? kX64Install : kX86Install]; }

@@ -38,8 +38,15 @@ bool IsHidEntry(const DriverSet& set);
 // group in script order.
 void OrderDriverSets(std::vector<DriverSet>& sets);
 
+// The most runs of an HID entry's batch. The settings file that asks for them lies
+// beside setup.exe, where the user's programs may write, and each run may take the
+// batch's whole time limit: HID="2147483647" would keep the hidden elevated run
+// going for ever. One run registers one touch screen; 16 is more screens than one
+// machine drives, and bounds the step at 16 batch limits (48 minutes).
+inline constexpr int kMaxHidRuns = 16;
+
 // How often an HID entry's install batch runs: hidCount, or one run per monitor
-// when it is 0; never fewer than one.
+// when it is 0; never fewer than one nor more than kMaxHidRuns.
 int DriverRunCount(std::int32_t hidCount, int monitorCount);
 
 // Slot choice by architecture: x64 slots on AMD64 Windows, x86 slots otherwise.

@@ -18,6 +18,15 @@ namespace touch {
 // would otherwise keep an owner who may rewrite its DACL). True when the DACL was set.
 bool ProtectInstallFolder(const std::u16string& folder);
 
+// Takes over a company or product folder that was found rather than made, and that
+// others could change (or whose owner is no administrator): the folder and every
+// folder and file below it get the Administrators group as owner and the protected
+// DACL above. Links below are not entered, and one at folder itself is refused
+// (false, nothing changed). The folder's own descriptor goes first, so that nobody
+// but the administrators can add anything while the rest is done. True when the
+// folder's own owner and DACL were set.
+bool TakeOverFolder(const std::u16string& folder);
+
 // The security descriptor ProtectInstallFolder applies (the owner and the protected
 // DACL above), for a reader that wants to check it; empty when it cannot be built.
 UniqueLocal InstallFolderSecurity();

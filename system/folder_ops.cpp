@@ -4,6 +4,7 @@
 #include "core/disk_path.h"
 #include "core/text16.h"
 #include "system/full_path.h"
+#include "system/link_guard.h"
 #include "system/path_exists.h"
 #include "system/win_handles.h"
 
@@ -64,7 +65,8 @@ void CreateTreeFolders(const PackageTree& tree) {
 }
 
 bool RemoveEmptyFolders(const std::u16string& folder) {
-  if (!FitsPath(folder)) return false;
+  // A link is never entered, whoever made it; what it points to is not ours.
+  if (!FitsPath(folder) || IsLinkEntry(folder)) return false;
   ForEachEntry(folder, [](const WIN32_FIND_DATAW& entry, const std::u16string& path) {
     if (IsEnterableFolder(entry)) RemoveEmptyFolders(path);
   });
@@ -73,13 +75,17 @@ bool RemoveEmptyFolders(const std::u16string& folder) {
 
 bool DeleteFolderTree(const std::u16string& folder) {
   if (!FitsPath(folder)) return false;
+  // The folder itself may be a link that a user put where the product's folder
+  // goes: the link goes, what it points to stays.
+  if (IsLinkEntry(folder)) return RemoveLinkEntry(folder);
   ForEachEntry(folder, [](const WIN32_FIND_DATAW& entry, const std::u16string& path) {
     if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      // A file that cannot be deleted (read-only, in use) stays, and so does its folder.
-      DeleteFileW(W(path));
+      // A file that cannot be deleted (read-only, in use) stays, and so does its
+      // folder; a file link goes as a link.
+      DeleteEntryItself(path);
     } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
       // Removing the link itself leaves the folder it points to untouched.
-      if (entry.cFileName[0] != L'.') RemoveDirectoryW(W(path));
+      if (entry.cFileName[0] != L'.') RemoveLinkEntry(path);
     } else if (IsEnterableFolder(entry)) {
       DeleteFolderTree(path);
     }

@@ -17,12 +17,14 @@ void CreateTreeFolders(const PackageTree& tree);
 // parent exists already). A failure surfaces later, when a file below cannot be made.
 void CreateFolderIfAbsent(const std::u16string& path);
 // Removes every sub-folder that ends up empty, then the folder; deletes no file and
-// does not enter sub-folders whose names begin with a dot or that are links.
+// does not enter sub-folders whose names begin with a dot or that are links, nor
+// folder itself when it is a link (system/link_guard.h).
 // Returns whether the folder itself went.
 bool RemoveEmptyFolders(const std::u16string& folder);
 // Deletes every file and sub-folder below folder, then folder itself. Sub-folders
-// whose names begin with a dot are not entered; a link to a folder is removed
-// without touching what it points to. Returns whether the folder itself went.
+// whose names begin with a dot are not entered; a link to a folder, folder itself
+// included, is removed without touching what it points to. Returns whether the
+// folder itself went.
 bool DeleteFolderTree(const std::u16string& folder);
 
 }  // namespace touch

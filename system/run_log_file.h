@@ -16,10 +16,14 @@ namespace touch {
 
 class RunLogFile final : public RunLog {
  public:
-  // Opens path for writing, open to other readers and writers meanwhile: a new,
-  // empty file, or with append the end of an existing one. Null when it cannot be
-  // opened; the caller then runs without a log.
-  static std::shared_ptr<RunLogFile> Open(const std::u16string& path, bool append = false);
+  // Opens path once, for appending, open to other readers and writers meanwhile:
+  // a new file, or the end of an existing one. Only a regular file on a local
+  // drive is taken: no link (nor a second name of another file), no folder, no
+  // device, nothing on a share, so that whoever could put something at that path
+  // cannot make the elevated run write into another file. Null when it cannot be
+  // opened or is refused, with why (when asked) saying which; the caller then runs
+  // without a log.
+  static std::shared_ptr<RunLogFile> Open(const std::u16string& path, std::u16string* why = nullptr);
 
   void Write(std::u16string_view event) override;
 
@@ -28,6 +32,19 @@ class RunLogFile final : public RunLog {
   std::mutex mutex_;  // the window thread and the workers write lines
   UniqueFile file_;
 };
+
+// The folder that run logs named by a plain file name go to: the product's own
+// folder below the Windows temporary folder (C:\Windows\Temp\OrvanelV5), in
+// which users may create entries. Made with the product folder's protected DACL
+// when missing; refused (false) when a link stands there; taken over
+// (system/folder_acl.h) when others could change it.
+bool RunLogFolder(std::u16string& out);
+
+// The run log of a request (core/run_log.h), opened as Open does; null when the
+// request names no usable file, with why saying so. path receives the file's full
+// path, for a second program that adds to the same log.
+std::shared_ptr<RunLogFile> OpenRunLog(RunLogRequest request, std::u16string_view text, std::u16string* why = nullptr,
+                                       std::u16string* path = nullptr);
 
 // The system's message text for an error code, e.g. "32: The process cannot access
 // the file ..."; the bare number when the system has no text for it.

@@ -39,6 +39,12 @@ std::FILE* OpenWide(const std::u16string& path, const char* mode) {
 
 }  // namespace
 
+bool OnLocalFixedDrive(std::u16string_view folder) {
+  if (folder.size() < 2 || folder[1] != u':') return false;
+  const wchar_t root[] = {static_cast<wchar_t>(folder[0]), L':', L'\\', L'\0'};
+  return GetDriveTypeW(root) == DRIVE_FIXED;
+}
+
 SettingsPlatform WindowsSettingsPlatform() {
   SettingsPlatform platform;
   wchar_t folder[MAX_PATH] = {};
@@ -47,6 +53,7 @@ SettingsPlatform WindowsSettingsPlatform() {
   platform.openFile = OpenWide;
   platform.widen = WidenAnsi;
   platform.narrow = NarrowAnsi;
+  platform.usableDrive = OnLocalFixedDrive;
   return platform;
 }
 

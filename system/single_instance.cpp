@@ -1,6 +1,8 @@
 // The installer's single-instance mutex; see single_instance.h.
 #include "system/single_instance.h"
 
+#include <sddl.h>
+
 namespace touch {
 
 std::u16string InstanceMutexName(std::u16string_view productKeyPath) {
@@ -12,11 +14,44 @@ std::u16string InstanceMutexName(std::u16string_view productKeyPath) {
   return name;
 }
 
+void SingleInstance::NamespaceCloser::operator()(HANDLE h) const { ClosePrivateNamespace(h, 0); }
+
+HANDLE OpenAdminNamespace(const std::u16string& alias) {
+  HANDLE boundary = CreateBoundaryDescriptorW(W(alias), 0);
+  if (!boundary) return nullptr;
+  HANDLE space = nullptr;
+  BYTE admins[SECURITY_MAX_SID_SIZE];
+  DWORD size = sizeof(admins);
+  if (CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, admins, &size) &&
+      AddSIDToBoundaryDescriptor(&boundary, admins)) {
+    // The namespace itself only for SYSTEM and the administrators.
+    PSECURITY_DESCRIPTOR raw = nullptr;
+    if (ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;GA;;;SY)(A;;GA;;;BA)", SDDL_REVISION_1, &raw,
+                                                             nullptr)) {
+      UniqueLocal descriptor(raw);
+      SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor.get(), FALSE};
+      space = CreatePrivateNamespaceW(&attributes, boundary, W(alias));
+      // Another copy made it: the same boundary and name open it.
+      if (!space && GetLastError() == ERROR_ALREADY_EXISTS) space = OpenPrivateNamespaceW(boundary, W(alias));
+    }
+  }
+  DeleteBoundaryDescriptor(boundary);
+  return space;
+}
+
 SingleInstance::Result SingleInstance::Acquire(std::u16string_view name) {
-  const std::u16string terminated(name);
+  std::u16string alias(name);
+  constexpr std::u16string_view kGlobal = u"Global\\";
+  if (alias.rfind(kGlobal, 0) == 0) alias.erase(0, kGlobal.size());
+  namespace_.reset(OpenAdminNamespace(alias));
+  if (namespace_) return AcquireNamed(alias + u"\\Setup");
+  return AcquireNamed(std::u16string(name));
+}
+
+SingleInstance::Result SingleInstance::AcquireNamed(const std::u16string& name) {
   // Not taken as owner: the name alone marks the running copy, and no thread has
   // to release it; the handle is closed when this copy ends.
-  mutex_.reset(CreateMutexW(nullptr, FALSE, W(terminated)));
+  mutex_.reset(CreateMutexW(nullptr, FALSE, W(name)));
   const DWORD error = GetLastError();
   if (!mutex_) return error == ERROR_ACCESS_DENIED ? Result::HeldElsewhere : Result::Unavailable;
   if (error == ERROR_ALREADY_EXISTS) {

@@ -62,8 +62,9 @@ bool CollectDirs(const std::vector<std::unique_ptr<PackageDir>>& dirs, std::vect
   return true;
 }
 
-// The first entry below base on the way to base/rel that is a symbolic link, or an
-// empty path when there is none.
+// The first entry below base on the way to base/rel that is a symbolic link, or a
+// file there with more than one name (a hard link: writing it would change the
+// other names' file too); an empty path when there is none.
 fs::path LinkOnTheWay(const fs::path& base, const fs::path& rel) {
   fs::path at = base;
   for (const auto& part : rel) {
@@ -72,6 +73,7 @@ fs::path LinkOnTheWay(const fs::path& base, const fs::path& rel) {
     const fs::file_status status = fs::symlink_status(at, ec);
     if (ec || status.type() == fs::file_type::not_found) return {};
     if (fs::is_symlink(status)) return at;
+    if (fs::is_regular_file(status) && fs::hard_link_count(at, ec) > 1) return at;
   }
   return {};
 }

@@ -21,11 +21,12 @@
 //   uninstall.exe /remove FOLDER HANDLE [/signal EVENT] [/quiet] [/log=PATH]
 //                                                    the temporary copy's work
 //
-// /log=PATH writes a run log as setup.exe's Log setting does: a full path, or a name
-// relative to the uninstaller's folder. The installed copy starts it, the temporary
-// copy adds its lines to it. Switches are matched in any case, with "/" or "-":
-// /quiet also as /S, /silent, /verysilent and /qn, the spellings deployment tools
-// use; /norestart is accepted and changes nothing (the uninstaller never restarts).
+// /log=PATH writes a run log: a full path on a local drive, or a plain file name,
+// which goes into the product's folder below the Windows temporary folder (as a
+// name in setup.exe's Log setting does). A link, a device or a share is never
+// written. The installed copy starts it, the temporary copy adds its lines to it.
+// Switches are matched in any case, with "/" or "-": /quiet also as /S, /silent,
+// /verysilent and /qn, the spellings deployment tools use; /norestart is accepted and changes nothing (the uninstaller never restarts).
 #include <windows.h>
 
 #include <cwchar>
@@ -132,12 +133,11 @@ void Tell(const Options& options, const std::u16string& text, UINT type) {
   if (!options.quiet) MessageBoxW(nullptr, W(text), kCaption, type);
 }
 
-// The run log asked for with /log=, or null. The installed copy starts it afresh,
-// the temporary copy adds to it.
-std::shared_ptr<RunLog> OpenLog(const Options& options, const std::u16string& self, bool append) {
-  std::u16string path;
-  if (!ResolveRunLogPath(CutLastComponent(self), options.log, path)) return nullptr;
-  std::shared_ptr<RunLog> log = RunLogFile::Open(path, append);
+// The run log asked for with /log=, or null; path receives its file. Both copies
+// add to it.
+std::shared_ptr<RunLog> OpenLog(const Options& options, const std::u16string& self, std::u16string* path = nullptr) {
+  if (options.log.empty()) return nullptr;
+  std::shared_ptr<RunLog> log = OpenRunLog(RunLogRequest::CommandLinePath, options.log, nullptr, path);
   if (log) {
     std::u16string version;
     if (!ReadProductVersion(self, version)) version = u"(no version)";
@@ -177,7 +177,8 @@ std::u16string ImagePathOf(HANDLE process) {
 int HandOver(const Options& options) {
   std::u16string self;
   if (!ModulePath(self)) return kRemovalFailed;
-  const std::shared_ptr<RunLog> runLog = OpenLog(options, self, false);
+  std::u16string logFile;
+  const std::shared_ptr<RunLog> runLog = OpenLog(options, self, &logFile);
   RunLog* log = runLog.get();
   const std::u16string folder = CutLastComponent(self);
   std::u16string logPath;
@@ -232,8 +233,7 @@ int HandOver(const Options& options) {
                            u" /signal " + HandleText(removed.get());
   if (options.quiet) command += u" /quiet";
   // The copy runs elsewhere: it gets the log's full path.
-  std::u16string logFile;
-  if (runLog && ResolveRunLogPath(folder, options.log, logFile)) command += u" \"/log=" + logFile + u"\"";
+  if (runLog && !logFile.empty()) command += u" \"/log=" + logFile + u"\"";
 
   // Noted first: the copy's lines follow.
   Note(log, u"the removal is handed over to " + copy);
@@ -298,7 +298,7 @@ int Remove(const Options& options) {
 
   std::u16string self;
   const bool haveSelf = ModulePath(self);
-  const std::shared_ptr<RunLog> runLog = haveSelf ? OpenLog(options, self, true) : nullptr;
+  const std::shared_ptr<RunLog> runLog = haveSelf ? OpenLog(options, self) : nullptr;
   RunLog* log = runLog.get();
 
   int rc = 0;

@@ -40,13 +40,15 @@ expect_stamped() {
 }
 
 settings='Lang="English" EndUserLicense="Agree" ShowPanel="No" HID="1" Path="C:\Program Files (x86)"'
+# A log the settings name goes into the product's folder below the Windows temporary folder.
+logs=$WINEPREFIX/drive_c/windows/temp/OrvanelV5
 product_win='C:\Program Files (x86)\Orvanel\Touch Panel'
 
 case $scenario in
   log-locked)
     gui_import_device
-    gui_settings "$settings Log=\"C:\\logs\\setup run.log\""
-    mkdir -p "$WINEPREFIX/drive_c/logs" "$WINEPREFIX/$GUI_PRODUCT"
+    gui_settings "$settings Log=\"setup run.log\""
+    mkdir -p "$WINEPREFIX/$GUI_PRODUCT"
     ( cd "$TOUCH_WINE_ROOT" && exec wine "$file_holder" "$product_win\\touchsvc.exe" ) &
     holder=$!
     for ((i = 0; i < 100; i++)); do [ -e "$WINEPREFIX/$GUI_PRODUCT/touchsvc.exe" ] && break; sleep 0.1; done
@@ -58,7 +60,7 @@ case $scenario in
     expect_exit 1603
     kill "$holder"
     wait "$holder" 2>/dev/null
-    log="$WINEPREFIX/drive_c/logs/setup run.log"
+    log="$logs/setup run.log"
     [ -s "$log" ] || gui_fail "no run log"
     expect_stamped "$log"
     expect_line "$log" '  setup [0-9.]+ started: .*setup\.exe on Windows'
@@ -84,8 +86,9 @@ case $scenario in
     gui_start
     expect_exit 0
     gui_installed || gui_fail "product not installed"
-    log=$GUI_DIR/setup.log
-    [ -s "$log" ] || gui_fail "no run log beside setup.exe"
+    log=$logs/setup.log
+    [ -s "$log" ] || gui_fail "no run log in the Windows temporary folder's product folder"
+    [ ! -e "$GUI_DIR/setup.log" ] || gui_fail "a run log beside setup.exe"
     expect_stamped "$log"
     expect_line "$log" '  installation: language English \(1033\), base folder C:\\Program Files \(x86\), unattended$'
     for phase in 'write the package files' 'product key' 'drivers' 'services' 'Start-menu shortcuts' \
@@ -134,15 +137,17 @@ case $scenario in
     ;;
   log-unwritable)
     gui_import_device
+    # A full path is the command line's to give, never the settings file's.
     gui_settings "$settings Log=\"C:\\no such folder\\setup.log\""
     gui_start
     expect_exit 0
     gui_installed || gui_fail "product not installed"
     [ ! -e "$WINEPREFIX/drive_c/no such folder" ] || gui_fail "the log's folder was created"
+    [ ! -e "$logs/setup.log" ] || gui_fail "a full path from the settings became a log elsewhere"
     ;;
   log-second-copy)
     gui_settings "$settings Log=\"setup.log\""
-    log=$GUI_DIR/setup.log
+    log=$logs/setup.log
     gui_start
     gui_wait_window
     gui_wait_device_page

@@ -59,6 +59,8 @@ TEST(NormalLocalFolder, IgnoresEverythingElse) {
       u"C:\\what?",
       u"C:\\a<b\\c",
       u"C:\\*",
+      u"C:\\%SystemRoot%",         // expanded in a REG_EXPAND_SZ image path
+      u"C:\\x\\50%",
       u"C:\\" + std::u16string(257, u'a'),  // 260 characters
   };
   for (const std::u16string& in : cases) {

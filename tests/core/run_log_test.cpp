@@ -23,31 +23,53 @@ TEST(RunLog, EveryEventIsOneTimeStampedUtf8Line) {
   EXPECT_EQ(FormatRunLogLine(t, u""), "2026-03-07 09:05:02.045  \r\n");
 }
 
-TEST(RunLog, LogPathIsFullOrBelowTheProgramsFolder) {
-  const std::u16string folder = u"C:\\setup";
+TEST(RunLog, SettingsNameTheLogCommandLinePlacesIt) {
+  const std::u16string admin = u"C:\\Windows\\Temp\\OrvanelV5";
+  const auto settings = RunLogRequest::SettingsName;
+  const auto command = RunLogRequest::CommandLinePath;
   struct Case {
-    std::u16string name;
+    RunLogRequest request;
+    std::u16string text;
     bool ok;
     std::u16string path;
   };
   const Case cases[] = {
-      {u"D:\\logs\\setup.log", true, u"D:\\logs\\setup.log"},
-      {u"\\\\server\\share\\setup.log", true, u"\\\\server\\share\\setup.log"},
-      {u"\\logs\\setup.log", true, u"\\logs\\setup.log"},
-      {u"setup.log", true, u"C:\\setup\\setup.log"},
-      {u"logs\\setup.log", true, u"C:\\setup\\logs\\setup.log"},
-      {u"", false, u"unchanged"},
+      // A plain name goes into the administrators' folder, whoever asks.
+      {settings, u"setup.log", true, admin + u"\\setup.log"},
+      {settings, u"setup run.log", true, admin + u"\\setup run.log"},
+      {command, u"uninstall.log", true, admin + u"\\uninstall.log"},
+      // The settings file cannot place the log anywhere else.
+      {settings, u"C:\\Windows\\win.ini", false, u"unchanged"},
+      {settings, u"logs\\setup.log", false, u"unchanged"},
+      {settings, u"..\\setup.log", false, u"unchanged"},
+      {settings, u"\\\\server\\share\\setup.log", false, u"unchanged"},
+      {settings, u"\\logs\\setup.log", false, u"unchanged"},
+      {settings, u"CON", false, u"unchanged"},
+      {settings, u"setup.log:stream", false, u"unchanged"},
+      // The command line may, on a local drive only, in the normal form.
+      {command, u"D:\\logs\\setup.log", true, u"D:\\logs\\setup.log"},
+      {command, u"D:/logs/./x/../setup.log", true, u"D:\\logs\\setup.log"},
+      {command, u"\\\\server\\share\\setup.log", false, u"unchanged"},
+      {command, u"\\\\.\\COM1", false, u"unchanged"},
+      {command, u"\\\\?\\C:\\x.log", false, u"unchanged"},
+      {command, u"D:\\logs\\NUL", false, u"unchanged"},
+      {command, u"D:\\", false, u"unchanged"},
+      {command, u"logs\\setup.log", false, u"unchanged"},
+      {command, u"", false, u"unchanged"},
       // 259 characters in all fit; one more would have to be cut.
-      {std::u16string(259 - 9, u'n'), true, u"C:\\setup\\" + std::u16string(250, u'n')},
-      {std::u16string(259 - 8, u'n'), false, u"unchanged"},
-      {u"D:\\" + std::u16string(257, u'n'), false, u"unchanged"},
+      {settings, std::u16string(259 - 26, u'n'), true, admin + u"\\" + std::u16string(233, u'n')},
+      {settings, std::u16string(259 - 25, u'n'), false, u"unchanged"},
+      {command, u"D:\\" + std::u16string(257, u'n'), false, u"unchanged"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
     std::u16string out = u"unchanged";
-    EXPECT_EQ(ResolveRunLogPath(folder, c.name, out), c.ok);
+    EXPECT_EQ(ResolveRunLogPath(c.request, admin, c.text, out), c.ok);
     EXPECT_EQ(out, c.path);
   }
+  // Without the administrators' folder a name has nowhere to go.
+  std::u16string out;
+  EXPECT_FALSE(ResolveRunLogPath(settings, u"", u"setup.log", out));
 }
 
 LogRecord Record(std::uint8_t type, std::u16string_view text) {

@@ -28,7 +28,8 @@ TEST(InstallRules, RunCountFollowsMonitorsOnlyForZero) {
     std::int32_t hidCount;
     int monitors;
     int runs;
-  } cases[] = {{0, 2, 2}, {0, 0, 1}, {3, 2, 3}, {-1, 2, 1}, {-7, 0, 1}, {1, 4, 1}};
+  } cases[] = {{0, 2, 2},  {0, 0, 1},  {3, 2, 3},          {-1, 2, 1},  {-7, 0, 1}, {1, 4, 1},
+               {16, 1, 16}, {17, 1, 16}, {2147483647, 1, 16}, {0, 40, 16}};
   for (const Case& c : cases)
     EXPECT_EQ(DriverRunCount(c.hidCount, c.monitors), c.runs) << c.hidCount << " " << c.monitors;
 }

@@ -285,7 +285,14 @@ TEST_F(SettingsTest, PathValues) {
       {"C:\\Touch\\CON", kProgramFiles},
       {"D:\\Users\\me\\..\\..\\Apps\\.\\Touch\\", u"D:\\Apps\\Touch"},
       {"D:\\..", u"D:"},
+      // A variable would be expanded where the path becomes the service's image path.
+      {"C:\\%SystemRoot%\\x", kProgramFiles},
+      {"C:\\100%", kProgramFiles},
+      // The platform's drive rule: here only C: and D: are local fixed drives.
+      {"E:\\Touch", kProgramFiles},
+      {"z:\\Touch", kProgramFiles},
   };
+  platform_.usableDrive = [](std::u16string_view folder) { return folder[0] == u'C' || folder[0] == u'D'; };
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.value);
     const std::string original = std::string("<Unattended Lang=\"English\" EndUserLicense=\"Agree\" ShowPanel=\"No\" "

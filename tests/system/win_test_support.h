@@ -93,6 +93,49 @@ inline DWORD ValueCount(HKEY root, const std::u16string& key) {
   return values;
 }
 
+// Makes link a link to target, as a user makes a junction (mklink /J) or a file
+// link on Windows. Wine's CreateSymbolicLinkW makes nothing, but Wine follows a
+// Unix link as Windows follows a junction, so under Wine the link is a Unix one,
+// made by ln through Wine's start of Unix programs. False where neither works.
+inline bool MakeLink(const std::u16string& link, const std::u16string& target) {
+  using UnixName = char*(CDECL*)(const wchar_t*);
+  const auto unixName = reinterpret_cast<UnixName>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (!unixName) {
+    const DWORD a = ::GetFileAttributesW(W(target));
+    const DWORD flags = (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0;
+    return ::CreateSymbolicLinkW(W(link), W(target), flags) != FALSE;
+  }
+  // The target need not exist: a Unix name of a missing file is still its name.
+  char* from = unixName(W(target));
+  char* to = unixName(W(link));
+  if (!from || !to) return false;
+  std::string command = std::string("Z:\\bin\\ln -s \"") + from + "\" \"" + to + "\"";
+  ::HeapFree(::GetProcessHeap(), 0, from);
+  ::HeapFree(::GetProcessHeap(), 0, to);
+  std::wstring wide(command.begin(), command.end());
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(L"Z:\\bin\\ln", wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+    return false;
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  // The handle of a Unix program does not tell when it has ended: wait for the
+  // link's entry (a link whose target is missing is listed too).
+  for (int i = 0; i < 500; ++i) {
+    WIN32_FIND_DATAW found;
+    HANDLE find = ::FindFirstFileW(W(link), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+      ::FindClose(find);
+      return true;
+    }
+    ::Sleep(10);
+  }
+  return false;
+}
+
 // Whether windows can be enumerated: under Wine that needs an X display.
 inline bool HaveDisplay() { return ::GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) > 0; }
 

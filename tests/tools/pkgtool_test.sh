@@ -89,6 +89,16 @@ for planted in "Pkg" "Pkg/bin" "Pkg/bin/sub/c.dll" "Pkg/a.exe"; do
   [ -z "$(ls -A outside)" ] || fail "extract wrote through the link at $planted"
   [ "$(find linked -type f | wc -l)" = 0 ] || fail "extract wrote files beside the link at $planted"
 done
+# A file the package writes that has a second name elsewhere (a hard link, which
+# any user can make to a file they may read): written, it would change the other
+# name's file. Refused as a link is, and the other file keeps its bytes.
+rm -rf linked && mkdir -p linked/Pkg && printf 'precious' > outside/keep
+ln outside/keep linked/Pkg/a.exe
+err=$("$tool" extract good.pkg linked 2>&1)
+[ $? = 2 ] || fail "extract over a hard link did not fail with 2"
+grep -qF "linked/Pkg/a.exe: a link stands where the package writes" <<<"$err" || fail "hard link message: $err"
+[ "$(cat outside/keep)" = precious ] || fail "extract wrote through the hard link"
+rm -f outside/keep
 # A link that is not on the way of any package path is left alone.
 rm -rf linked && mkdir linked && ln -s "$work/outside" linked/elsewhere
 "$tool" extract good.pkg linked || fail "extract beside an unrelated link"

@@ -1,0 +1,27 @@
+// The trusted-folder rule (core/folder_trust.h) on real folders: their security
+// descriptors read through a handle that does not follow a link, and the accounts
+// trusted on this machine.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "core/folder_trust.h"
+
+namespace touch {
+
+// The owner and the DACL entries of a descriptor. False when it names neither.
+bool ReadFolderSecurity(PSECURITY_DESCRIPTOR descriptor, FolderSecurity& out);
+
+// The trusted accounts: SYSTEM, Administrators, TrustedInstaller, and the account
+// this elevated program runs as (an administrator's own account; whatever it may
+// change, this program may change too).
+std::vector<std::u16string> TrustedAccounts();
+
+// Who besides the trusted accounts may change the folder at path: empty when
+// nobody; "(unreadable)" when its descriptor cannot be read, which trusts nothing.
+std::u16string FolderChangerOf(const std::u16string& path);
+
+}  // namespace touch

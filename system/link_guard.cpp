@@ -1,0 +1,163 @@
+// Links met as links (see link_guard.h).
+#include "system/link_guard.h"
+
+#include "core/path_helpers.h"
+#include "core/path_scope.h"
+#include "core/text16.h"
+#include "system/full_path.h"
+
+namespace touch {
+namespace {
+
+bool IsDriveRoot(const std::u16string& path) { return path.size() <= 3 && path.size() >= 2 && path[1] == u':'; }
+
+// The entry's own attributes and on-disk name, from its folder's listing (which
+// shows a link rather than what it points to). False when nothing is there.
+bool FindEntry(const std::u16string& path, WIN32_FIND_DATAW& found) {
+  UniqueFind find(FindFirstFileW(W(path), &found));
+  return static_cast<bool>(find);
+}
+
+}  // namespace
+
+bool FinalPathOf(const std::u16string& path, std::u16string& out) {
+  // No access beyond the attributes: this opens files that others hold open too.
+  UniqueFile entry(CreateFileW(W(path), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!entry) return false;
+  wchar_t buffer[MAX_PATH + 8] = {};
+  const DWORD n = GetFinalPathNameByHandleW(entry.get(), buffer, MAX_PATH + 8, FILE_NAME_NORMALIZED);
+  if (n == 0 || n >= MAX_PATH + 8) return false;
+  std::u16string final = U(buffer, n);
+  if (final.rfind(u"\\\\?\\UNC\\", 0) == 0) {
+    final = u"\\\\" + final.substr(8);
+  } else if (final.rfind(u"\\\\?\\", 0) == 0) {
+    final = final.substr(4);
+  }
+  if (!FitsPath(final)) return false;
+  out = std::move(final);
+  return true;
+}
+
+bool IsLinkEntry(const std::u16string& path) {
+  if (IsDriveRoot(path)) return false;
+  WIN32_FIND_DATAW found;
+  if (!FindEntry(path, found)) return false;
+  if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return true;
+  std::u16string final, folder, expected;
+  if (!FinalPathOf(path, final) || !FinalPathOf(CutLastComponent(path), folder)) return true;
+  if (!JoinPath(expected, {folder, U(found.cFileName)})) return true;
+  return !SamePath(final, expected);
+}
+
+std::u16string FirstLinkLevel(const std::u16string& base, const std::u16string& path) {
+  if (!IsDriveRoot(base)) {
+    const DWORD attributes = GetFileAttributesW(W(base));
+    if (attributes == INVALID_FILE_ATTRIBUTES) return {};
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return base;
+  }
+  if (!LiesBelow(path, base)) return {};
+  std::size_t at = base.size();
+  while (at < path.size() && path[at] == u'\\') ++at;
+  while (at < path.size()) {
+    std::size_t end = path.find(u'\\', at);
+    if (end == std::u16string::npos) end = path.size();
+    const std::u16string level = path.substr(0, end);
+    WIN32_FIND_DATAW found;
+    if (!FindEntry(level, found)) return {};
+    if (IsLinkEntry(level)) return level;
+    at = end + 1;
+  }
+  return {};
+}
+
+bool ResolvedPathBelow(const std::u16string& path, const std::u16string& folder) {
+  std::u16string full, finalFolder;
+  if (!FullPathOf(path, full) || !FinalPathOf(folder, finalFolder)) return false;
+  // The deepest level of path that exists, resolved; the rest as written.
+  std::u16string existing = full, rest;
+  std::u16string resolved;
+  while (!FinalPathOf(existing, resolved)) {
+    if (existing.size() <= 3) return false;  // not even the drive's root opens
+    std::u16string up = CutLastComponent(existing);
+    if (up.size() >= existing.size()) return false;
+    rest = existing.substr(up.size()) + rest;
+    // "C:" alone would be the drive's current folder.
+    if (up.size() == 2 && up[1] == u':') up += u'\\';
+    existing = std::move(up);
+  }
+  if (!resolved.empty() && resolved.back() == u'\\' && !rest.empty()) resolved.pop_back();
+  resolved += rest;
+  return FitsPath(resolved) && LiesBelow(resolved, finalFolder);
+}
+
+bool DeleteEntryItself(const std::u16string& path) {
+  UniqueFile entry(CreateFileW(W(path), DELETE | FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!entry) return false;
+  // The handle must be the entry at path, not what a link there leads to: Windows
+  // opens a link itself here, Wine follows it, and then nothing is deleted.
+  wchar_t buffer[MAX_PATH + 8] = {};
+  const DWORD n = GetFinalPathNameByHandleW(entry.get(), buffer, MAX_PATH + 8, FILE_NAME_NORMALIZED);
+  std::u16string folder, expected;
+  if (n == 0 || n >= MAX_PATH + 8 || !FinalPathOf(CutLastComponent(path), folder) ||
+      !JoinPath(expected, {folder, FileNameOf(path)})) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  std::u16string final = U(buffer, n);
+  if (final.rfind(u"\\\\?\\", 0) == 0) final = final.substr(4);
+  if (!SamePath(final, expected)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  return SetFileInformationByHandle(entry.get(), FileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
+}
+
+bool RemoveLinkEntry(const std::u16string& path) {
+  WIN32_FIND_DATAW found;
+  if (!FindEntry(path, found)) return true;
+  return DeleteEntryItself(path);
+}
+
+DWORD LinkCountOf(const std::u16string& path) {
+  UniqueFile entry(CreateFileW(W(path), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                               nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!entry || !GetFileInformationByHandle(entry.get(), &info)) return 0;
+  return info.nNumberOfLinks;
+}
+
+UniqueFile CreateFileNoFollow(const std::u16string& path, DWORD access, DWORD share, DWORD creation, DWORD& error) {
+  constexpr DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+  error = 0;
+  // Where nothing stands, a new file is made and no link can be followed: the
+  // usual case, and one system call as before.
+  UniqueFile file(CreateFileW(W(path), access, share, nullptr, CREATE_NEW, kFlags, nullptr));
+  if (file) return file;
+  error = GetLastError();
+  if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || creation == CREATE_NEW) return file;
+  const DWORD names = LinkCountOf(path);
+  // Something stands there that cannot even be opened to tell what it is (a link
+  // whose target is gone, as Wine shows it): not written through.
+  if (names == 0) {
+    error = ERROR_ACCESS_DENIED;
+    return file;
+  }
+  if (IsLinkEntry(path) || names > 1) {
+    if (!RemoveLinkEntry(path)) {
+      error = GetLastError();
+      return file;
+    }
+    file.reset(CreateFileW(W(path), access, share, nullptr, CREATE_NEW, kFlags, nullptr));
+  } else {
+    file.reset(CreateFileW(W(path), access, share, nullptr, CREATE_ALWAYS, kFlags, nullptr));
+  }
+  error = file ? 0 : GetLastError();
+  return file;
+}
+
+}  // namespace touch
