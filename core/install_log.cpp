@@ -59,7 +59,6 @@ void AppendLogRecord(InstallLog& log, std::uint8_t type, const void* payload, st
     record.payload.assign(bytes, bytes + length);
   }
   log.records.push_back(std::move(record));
-  if (!log.cursor) log.cursor = log.records.size() - 1;
   if (log.journal) log.journal->Appended(log.records.back());
 }
 
@@ -85,28 +84,6 @@ void AppendLogRegistryKey(InstallLog& log, std::uint32_t root, std::u16string_vi
 void ClearInstallLog(InstallLog& log) {
   log.records.clear();
   log.records.shrink_to_fit();
-  log.cursor.reset();
-}
-
-void MoveLogCursorToLast(InstallLog& log) {
-  if (log.records.empty()) {
-    log.cursor.reset();
-  } else {
-    log.cursor = log.records.size() - 1;
-  }
-}
-
-void MoveLogCursorBack(InstallLog& log) {
-  if (!log.cursor || *log.cursor == 0) {
-    log.cursor.reset();
-  } else {
-    --*log.cursor;
-  }
-}
-
-const LogRecord* LogCursorRecord(const InstallLog& log) {
-  if (!log.cursor || *log.cursor >= log.records.size()) return nullptr;
-  return &log.records[*log.cursor];
 }
 
 bool LogPayloadText(const LogRecord& record, std::u16string& out, std::size_t offset) {
@@ -133,6 +110,22 @@ bool LogPayloadRegistryKey(const LogRecord& record, std::uint32_t& root, std::u1
   if (!LogPayloadRoot(record, value) || !LogPayloadText(record, subKey, 4)) return false;
   root = value;
   return true;
+}
+
+DecodedLogRecord DecodeLogRecord(const LogRecord& record) {
+  DecodedLogRecord d;
+  d.rule = FindLogRule(record.type);
+  if (!d.rule) return d;
+  std::size_t textOffset = 0;
+  if (d.rule->form == LogPayloadForm::RegistryKey) {
+    std::uint32_t root;
+    if (!LogPayloadRoot(record, root)) return d;
+    d.root = root;
+    textOffset = 4;
+  }
+  std::u16string text;
+  if (LogPayloadText(record, text, textOffset)) d.text = std::move(text);
+  return d;
 }
 
 bool ParseInstallLog(const std::uint8_t* data, std::size_t size, InstallLog& log, std::size_t* tornBytes) {
@@ -180,13 +173,6 @@ std::size_t HeaderBytes(const InstallLog& log) {
 
 }  // namespace
 
-std::string SerializeLogHeader(const InstallLog& log) {
-  ByteWriter w;
-  w.buffer().reserve(HeaderBytes(log));
-  PutHeader(w, log);
-  return std::move(w.buffer());
-}
-
 std::string SerializeLogRecord(const LogRecord& record) {
   ByteWriter w;
   w.buffer().reserve(kRecordHeaderBytes + record.payload.size());
@@ -204,6 +190,10 @@ std::string SerializeInstallLog(const InstallLog& log) {
   return std::move(w.buffer());
 }
 
+bool LogIsReadableAt(const std::u16string& path, const InstallLog& log) {
+  return FitsPath(path) && FitsPath(log.baseFolder) && FitsPath(log.companyFolder) && FitsPath(log.productFolder);
+}
+
 bool ReadInstallLog(InstallLog& log, const std::u16string& path, std::size_t* tornBytes) {
   ClearInstallLog(log);
   if (tornBytes) *tornBytes = 0;
@@ -214,12 +204,7 @@ bool ReadInstallLog(InstallLog& log, const std::u16string& path, std::size_t* to
 
 bool WriteInstallLog(const std::u16string& path, InstallLog& log) {
   AppendLogText(log, LogFile, path);
-  // A path or header the reader would reject is not written: a log that the next
-  // installer cannot read would leave the whole installation behind.
-  if (!FitsPath(path) || !FitsPath(log.baseFolder) || !FitsPath(log.companyFolder) ||
-      !FitsPath(log.productFolder)) {
-    return false;
-  }
+  if (!LogIsReadableAt(path, log)) return false;
   return WriteWholeFile(path, SerializeInstallLog(log));
 }
 

@@ -59,16 +59,14 @@ class LogJournal {
   ~LogJournal() = default;
 };
 
-// Records in file order. The cursor is the record a backward walk is at; it is
-// empty while the log has no records, and appending to a log without a cursor puts
-// it on the new record. A journal, when one is attached, receives every record
-// appended from then on; the log does not own it.
+// Records in file order; the rollback and the removal walk them from the last. A
+// journal, when one is attached, receives every record appended from then on; the
+// log does not own it.
 struct InstallLog {
   std::u16string baseFolder;
   std::u16string companyFolder;
   std::u16string productFolder;
   std::vector<LogRecord> records;
-  std::optional<std::size_t> cursor;
   LogJournal* journal = nullptr;
 };
 
@@ -118,19 +116,15 @@ const LogRecordRule* FindLogRule(std::uint8_t type);
 
 // Copies length bytes into a new record appended at the end.
 void AppendLogRecord(InstallLog& log, std::uint8_t type, const void* payload, std::uint32_t length);
-// A record whose payload is text with its 16-bit terminator; appended to the log.
+// A record whose payload is text with its 16-bit terminator, not yet in any log
+// (the file phase writes such records ahead of the files they name).
 LogRecord MakeLogText(std::uint8_t type, std::u16string_view text);
+// The same record, appended to the log.
 void AppendLogText(InstallLog& log, std::uint8_t type, std::u16string_view text);
 // Appends a LogRegistryKey record: root as u32, then the sub-key path string.
 void AppendLogRegistryKey(InstallLog& log, std::uint32_t root, std::u16string_view subKey);
-// Drops every record and the cursor; the header strings stay.
+// Drops every record; the header strings stay.
 void ClearInstallLog(InstallLog& log);
-
-// Cursor moves of a backward walk: to the last record; one record back (past the
-// first the cursor becomes empty); the record at the cursor, or null.
-void MoveLogCursorToLast(InstallLog& log);
-void MoveLogCursorBack(InstallLog& log);
-const LogRecord* LogCursorRecord(const InstallLog& log);
 
 // ---- Payload accessors ----
 
@@ -142,6 +136,17 @@ bool LogPayloadRoot(const LogRecord& record, std::uint32_t& root);
 // Root and sub-key of a LogRegistryKey payload; false when either is missing.
 bool LogPayloadRegistryKey(const LogRecord& record, std::uint32_t& root, std::u16string& subKey);
 
+// A record as its rule reads it, for the logs people read (pkgtool log, the run
+// log): the text (a Text payload's string, or a registry key's sub-key) and, for
+// a registry key, its root. Each is absent where the payload does not hold it (too
+// short, no terminator); a type without a rule decodes to nothing.
+struct DecodedLogRecord {
+  const LogRecordRule* rule = nullptr;
+  std::optional<std::u16string> text;
+  std::optional<std::uint32_t> root;
+};
+DecodedLogRecord DecodeLogRecord(const LogRecord& record);
+
 // ---- Bytes and files ----
 
 // Replaces the log's contents with the parsed bytes, a torn last record left out.
@@ -150,12 +155,16 @@ bool LogPayloadRegistryKey(const LogRecord& record, std::uint32_t& root, std::u1
 // the file ends with a complete record).
 bool ParseInstallLog(const std::uint8_t* data, std::size_t size, InstallLog& log,
                      std::size_t* tornBytes = nullptr);
-// The file image of the log: headers, then every record from first to last. It is
-// the header image followed by each record's image, which is how the journal
-// writes it piece by piece.
+// The file image of the log: headers, then every record from first to last, each
+// as SerializeLogRecord makes it (the journal appends records in that form).
 std::string SerializeInstallLog(const InstallLog& log);
-std::string SerializeLogHeader(const InstallLog& log);
 std::string SerializeLogRecord(const LogRecord& record);
+
+// Whether a log with these headers, written at path, is one the reader accepts
+// again: the path and each header fit 259 characters. A log that the next
+// installer could not read would leave the whole installation behind, so nothing
+// writes one that fails this.
+bool LogIsReadableAt(const std::u16string& path, const InstallLog& log);
 
 // Reads the file at path into the log; false when it cannot be opened or read in
 // full, or is not an acceptable log. tornBytes as for ParseInstallLog.

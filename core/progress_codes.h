@@ -1,6 +1,7 @@
 // The codes a worker sends to the window in a progress message. The numbers travel
-// in COPYDATASTRUCT::dwData and are shared by the install worker, the rollback and
-// the window; gaps in the numbering are codes no one sends.
+// in COPYDATASTRUCT::dwData and are shared by the install worker, its rollback and
+// the window. A number no one sends any more stays reserved below and is never
+// given to another meaning; the other gaps (2, 7 to 10, 19 to 22) were never used.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +15,10 @@ enum ProgressCode : std::uint32_t {
   kProgressInstallService = 4,     // text: service image path
   kProgressUninstallDriver = 5,    // text: uninstall batch path (rollback)
   kProgressDeleteService = 6,      // text: service name
-  kProgressErrorFile = 11,         // error box; text: the file that could not be created
-  kProgressErrorDriver = 12,       // error box; text: the driver batch
+  kProgressErrorFile = 11,         // error box; text: the file that could not be written,
+                                   // then its system error code (progress_reaction.h)
+  // 12: reserved. It was a driver error box that no step ever sent: a driver batch
+  // that fails is passed over without a message.
   kProgressErrorService = 13,      // error box; text: service image path
   kProgressCancelled = 14,         // no text
   kProgressComplete = 15,          // no text

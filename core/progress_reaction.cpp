@@ -89,8 +89,6 @@ ProgressReaction ReactToProgress(std::uintptr_t code, const void* data, std::uin
       return {ProgressReaction::Kind::Complete, {}, -1};
     case kProgressErrorFile:
       return FileError(text, cbData);
-    case kProgressErrorDriver:
-      return {ProgressReaction::Kind::ErrorBox, std::u16string(MessageText(text, cbData)), kTextErrorDrivers};
     case kProgressErrorService:
       return {ProgressReaction::Kind::ErrorBox, std::u16string(MessageText(text, cbData)), kTextErrorService};
     default:

@@ -58,24 +58,23 @@ std::u16string DescribeSettings(const SetupSettings& s) {
 }
 
 std::u16string DescribeLogRecord(const LogRecord& record) {
-  const LogRecordRule* rule = FindLogRule(record.type);
+  const DecodedLogRecord d = DecodeLogRecord(record);
   const std::u16string size = u" (" + Decimal(record.payload.size()) + u" bytes)";
   // A type no step writes says nothing about the form of its payload.
-  if (!rule) return u"type " + Decimal(record.type) + size;
+  if (!d.rule) return u"type " + Decimal(record.type) + size;
   std::u16string name;
-  for (const char* c = rule->name; *c; ++c) name.push_back(static_cast<char16_t>(*c));
-  std::u16string text;
-  if (rule->form == LogPayloadForm::RegistryKey) {
-    std::uint32_t root = 0;
-    if (!LogPayloadRegistryKey(record, root, text)) return name + u" (malformed)";
+  for (const char* c = d.rule->name; *c; ++c) name.push_back(static_cast<char16_t>(*c));
+  if (d.rule->form == LogPayloadForm::RegistryKey) {
+    if (!d.root || !d.text) return name + u" (malformed)";
+    const std::uint32_t root = *d.root;
     const char16_t* rootName = root == 0x80000002u   ? u"HKLM"
                                : root == 0x80000001u ? u"HKCU"
                                : root == 0x80000000u ? u"HKCR"
                                                      : nullptr;
-    return name + u" " + (rootName ? std::u16string(rootName) : u"root " + Decimal(root)) + u"\\" + text;
+    return name + u" " + (rootName ? std::u16string(rootName) : u"root " + Decimal(root)) + u"\\" + *d.text;
   }
-  if (!LogPayloadText(record, text)) return name + size;
-  return text.empty() ? name : name + u" " + text;
+  if (!d.text) return name + size;
+  return d.text->empty() ? name : name + u" " + *d.text;
 }
 
 std::u16string DescribeError(std::uint32_t code, std::u16string_view systemText) {

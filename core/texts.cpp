@@ -117,12 +117,6 @@ constexpr TextRow kTexts[] = {
         u"Errore durante la creazione files!",
         u"Fehler bei der Datei",
         u"파일 생성 오류"}},
-    {kTextErrorDrivers, {
-        u"安装驱动失败，请重启计算机再试一次。",
-        u"Error installing drivers, please try again after restart your computer.",
-        u"Errore durante l'installazione drivers, riavvia il sistema e riprova.",
-        u"Fehler Bei der installation von Treibern, bitte versuchen Sie es ernueut nach dem Sie ihren Computer neu gestartet haben.",
-        u"드라이버 설치 실패 ,컴퓨터를 다시 시작하세요"}},
     {kTextErrorService, {
         u"安装服务失败",
         u"Error installing servicing interface, please try again after restart your computer.",

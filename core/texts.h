@@ -31,23 +31,22 @@ enum TextIndex : int {
   kTextInstallingService = 13,
   kTextUninstallingService = 14,
   kTextErrorFiles = 15,
-  kTextErrorDrivers = 16,
-  kTextErrorService = 17,
-  kTextConfiguringService = 18,
-  kTextStoppingService = 19,
-  kTextCancellingSetup = 20,     // shown by the cancel question
-  kTextConfirmCancel = 21,       // shown by the cancel question
-  kTextPreviousVersion = 22,
-  kTextClose = 23,               // the close button's name for screen readers
-  kTextInstallFailed = 24,       // progress code 14 after a failure (not a cancel)
-  kTextFolderDialogTitle = 25,   // the folder dialog's instruction
-  kTextFolderNotCreatable = 26,  // a chosen folder that is missing and cannot be made
-  kTextFolderNotWritable = 27,   // a chosen folder nothing can be written to
-  kTextFolderNotLocal = 28,      // a chosen folder on no local fixed drive
-  kTextSpaceRequired = 29,       // before the product's size, under the install target
-  kTextSpaceAvailable = 30,      // before the free space on the target's drive
-  kTextDeviceLater = 31,         // on the Device page after a while without the screen
-  kTextInstallNow = 32,          // the button beside it
+  kTextErrorService = 16,
+  kTextConfiguringService = 17,
+  kTextStoppingService = 18,
+  kTextCancellingSetup = 19,     // shown by the cancel question
+  kTextConfirmCancel = 20,       // shown by the cancel question
+  kTextPreviousVersion = 21,
+  kTextClose = 22,               // the close button's name for screen readers
+  kTextInstallFailed = 23,       // progress code 14 after a failure (not a cancel)
+  kTextFolderDialogTitle = 24,   // the folder dialog's instruction
+  kTextFolderNotCreatable = 25,  // a chosen folder that is missing and cannot be made
+  kTextFolderNotWritable = 26,   // a chosen folder nothing can be written to
+  kTextFolderNotLocal = 27,      // a chosen folder on no local fixed drive
+  kTextSpaceRequired = 28,       // before the product's size, under the install target
+  kTextSpaceAvailable = 29,      // before the free space on the target's drive
+  kTextDeviceLater = 30,         // on the Device page after a while without the screen
+  kTextInstallNow = 31,          // the button beside it
   kTextCount  // the number of texts; stays last
 };
 

@@ -9,10 +9,7 @@ InstallJournal::~InstallJournal() { Close(); }
 
 bool InstallJournal::Open(const std::u16string& path, InstallLog& log) {
   Close();
-  // A path or header the reader would reject makes a log nobody can use.
-  if (!FitsPath(path) || !FitsPath(log.baseFolder) || !FitsPath(log.companyFolder) ||
-      !FitsPath(log.productFolder))
-    return false;
+  if (!LogIsReadableAt(path, log)) return false;
   file_.reset(CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file_) return false;

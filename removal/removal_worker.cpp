@@ -32,14 +32,15 @@ bool IsKeptForLast(const LogRecord& record, const RemovalJob& job) {
 void UndoPassOver(RemovalJob& job, UndoPass pass, const RecordScope& scope) {
   const UndoHooks none;
   InstallLog& log = *job.log;
-  for (MoveLogCursorToLast(log); const LogRecord* record = LogCursorRecord(log); MoveLogCursorBack(log)) {
-    if (IsKeptForLast(*record, job)) continue;
+  for (auto it = log.records.rbegin(); it != log.records.rend(); ++it) {
+    const LogRecord& record = *it;
+    if (IsKeptForLast(record, job)) continue;
     // The second pass is where each record's change goes, or is refused.
-    const bool allowed = scope.Allows(*record);
+    const bool allowed = scope.Allows(record);
     if (job.runLog && pass == UndoPass::RemovalDelete)
       job.runLog->Write((allowed ? u"removal: " : u"removal: skipped, not where the product puts things: ") +
-                        DescribeLogRecord(*record));
-    if (allowed) UndoLogRecord(*record, pass, none);
+                        DescribeLogRecord(record));
+    if (allowed) UndoLogRecord(record, pass, none);
     if (pass == UndoPass::RemovalDelete) Sleep(kRemovalRecordPauseMs);
   }
 }

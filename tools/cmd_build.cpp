@@ -168,11 +168,11 @@ int RunBuildCommand(int argc, char** argv) {
     } else if (manifestPath.empty() && !a.empty() && a[0] != '-') {
       manifestPath = a;
     } else {
-      return Error("usage: pkgtool build MANIFEST -o PACKAGE [--allow-missing]");
+      return Error(std::string("usage: ") + kBuildUsage);
     }
   }
   if (manifestPath.empty() || output.empty())
-    return Error("usage: pkgtool build MANIFEST -o PACKAGE [--allow-missing]");
+    return Error(std::string("usage: ") + kBuildUsage);
 
   Manifest manifest;
   std::string error;

@@ -81,7 +81,7 @@ fs::path LinkOnTheWay(const fs::path& base, const fs::path& rel) {
 }  // namespace
 
 int RunExtractCommand(int argc, char** argv) {
-  if (argc != 3) return Error("usage: pkgtool extract PACKAGE DIR");
+  if (argc != 3) return Error(std::string("usage: ") + kExtractUsage);
   const std::string package = argv[1];
   std::string bytes;
   if (!ReadPackageFile(package, bytes)) return Error(package + ": cannot read");

@@ -208,12 +208,12 @@ int RunListCommand(int argc, char** argv) {
     } else if (package.empty() && !a.empty() && a[0] != '-') {
       package = a;
     } else {
-      std::fputs("usage: pkgtool list [--json] [--target BASE] PACKAGE\n", stderr);
+      PrintUsage(kListUsage);
       return 2;
     }
   }
   if (package.empty()) {
-    std::fputs("usage: pkgtool list [--json] [--target BASE] PACKAGE\n", stderr);
+    PrintUsage(kListUsage);
     return 2;
   }
   std::string bytes;

@@ -38,28 +38,6 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
   return out;
 }
 
-// The decoded text and root of a record, as far as its payload holds them.
-struct DecodedRecord {
-  const LogRecordRule* rule;
-  std::optional<std::u16string> text;
-  std::optional<std::uint32_t> root;
-};
-
-DecodedRecord Decode(const LogRecord& record) {
-  DecodedRecord d{FindLogRule(record.type), std::nullopt, std::nullopt};
-  if (!d.rule) return d;
-  std::u16string text;
-  std::size_t textOffset = 0;
-  if (d.rule->form == LogPayloadForm::RegistryKey) {
-    std::uint32_t root;
-    if (!LogPayloadRoot(record, root)) return d;
-    d.root = root;
-    textOffset = 4;
-  }
-  if (LogPayloadText(record, text, textOffset)) d.text = std::move(text);
-  return d;
-}
-
 std::string JsonOf(const InstallLog& log, std::size_t torn) {
   JsonWriter j;
   j.BeginObject().Key("readable").Bool(true);
@@ -68,7 +46,7 @@ std::string JsonOf(const InstallLog& log, std::size_t torn) {
   j.Key("product").String(log.productFolder);
   j.Key("records").BeginArray();
   for (const auto& record : log.records) {
-    DecodedRecord d = Decode(record);
+    const DecodedLogRecord d = DecodeLogRecord(record);
     j.BeginObject().Key("type").Number(record.type);
     j.Key("name");
     if (d.rule)
@@ -96,7 +74,7 @@ void PrintListing(const InstallLog& log, std::size_t torn) {
               ToUtf8(log.companyFolder).c_str(), ToUtf8(log.productFolder).c_str(), log.records.size());
   for (std::size_t i = 0; i < log.records.size(); ++i) {
     const LogRecord& record = log.records[i];
-    DecodedRecord d = Decode(record);
+    const DecodedLogRecord d = DecodeLogRecord(record);
     std::printf("%4zu  %-20s  %6zu bytes", i,
                 d.rule ? d.rule->name : ("type " + std::to_string(record.type)).c_str(),
                 record.payload.size());
@@ -127,7 +105,7 @@ int RunLogCommand(int argc, char** argv) {
     }
   }
   if (!file || (argc != 2 + (json ? 1 : 0))) {
-    std::fputs("usage: pkgtool log [--json] FILE\n", stderr);
+    PrintUsage(kLogUsage);
     return kUnreadable;
   }
   std::u16string path;

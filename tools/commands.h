@@ -2,11 +2,23 @@
 // (argv[0] is the sub-command) and returns the process exit code.
 #pragma once
 
+#include <cstdio>
+
 namespace touch {
 
 int RunBuildCommand(int argc, char** argv);
 int RunListCommand(int argc, char** argv);
 int RunExtractCommand(int argc, char** argv);
 int RunLogCommand(int argc, char** argv);
+
+// Each sub-command's usage line: pkgtool's own usage text lists all of them, and a
+// sub-command shows its own when its arguments are wrong.
+inline constexpr char kBuildUsage[] = "pkgtool build MANIFEST -o PACKAGE [--allow-missing]";
+inline constexpr char kListUsage[] = "pkgtool list [--json] [--target BASE] PACKAGE";
+inline constexpr char kExtractUsage[] = "pkgtool extract PACKAGE DIR";
+inline constexpr char kLogUsage[] = "pkgtool log [--json] FILE";
+
+// "usage: LINE" on its own line of the standard error.
+inline void PrintUsage(const char* line) { std::fprintf(stderr, "usage: %s\n", line); }
 
 }  // namespace touch

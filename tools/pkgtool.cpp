@@ -9,23 +9,23 @@ int main(int argc, char** argv) {
   struct Command {
     const char* name;
     int (*run)(int, char**);
+    const char* usage;
   };
   static const Command kCommands[] = {
-      {"build", touch::RunBuildCommand},
-      {"list", touch::RunListCommand},
-      {"extract", touch::RunExtractCommand},
-      {"log", touch::RunLogCommand},
+      {"build", touch::RunBuildCommand, touch::kBuildUsage},
+      {"list", touch::RunListCommand, touch::kListUsage},
+      {"extract", touch::RunExtractCommand, touch::kExtractUsage},
+      {"log", touch::RunLogCommand, touch::kLogUsage},
   };
   if (argc >= 2) {
     for (const auto& c : kCommands) {
       if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 1, argv + 1);
     }
   }
-  std::fputs(
-      "usage: pkgtool build MANIFEST -o PACKAGE [--allow-missing]\n"
-      "       pkgtool list [--json] [--target BASE] PACKAGE\n"
-      "       pkgtool extract PACKAGE DIR\n"
-      "       pkgtool log [--json] FILE\n",
-      stderr);
+  bool first = true;
+  for (const auto& c : kCommands) {
+    std::fprintf(stderr, "%s%s\n", first ? "usage: " : "       ", c.usage);
+    first = false;
+  }
   return 2;
 }

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   InstallLog log;
   std::size_t torn = 0;
   if (!ParseInstallLog(data, size, log, &torn)) {
-    if (!log.records.empty() || !log.baseFolder.empty() || log.cursor) std::abort();
+    if (!log.records.empty() || !log.baseFolder.empty()) std::abort();
     return 0;
   }
   const std::string image = SerializeInstallLog(log);
@@ -31,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LogPayloadText(record, text);
     LogPayloadRegistryKey(record, root, text);
     FindLogRule(record.type);
-  }
-  for (MoveLogCursorToLast(log); LogCursorRecord(log); MoveLogCursorBack(log)) {
+    DecodeLogRecord(record);
   }
   return 0;
 }

@@ -67,7 +67,6 @@ TEST(InstallLogBytes, HeadersOnlyAndEmptyPayloads) {
   ASSERT_TRUE(ParseInstallLog(data, w.size(), log));
   EXPECT_EQ(log.baseFolder, u"C:\\Program Files");
   EXPECT_TRUE(log.records.empty());
-  EXPECT_FALSE(log.cursor);
 
   w.u8(200);
   w.u32(0);
@@ -117,7 +116,6 @@ TEST(InstallLogBytes, RejectsMalformedFilesAndLeavesNothing) {
     if (!c.ok) {
       EXPECT_TRUE(log.records.empty()) << c.what;
       EXPECT_TRUE(log.baseFolder.empty()) << c.what;
-      EXPECT_FALSE(log.cursor) << c.what;
     }
   }
 }
@@ -166,8 +164,6 @@ TEST(InstallLogBytes, TornLastRecordIsDroppedAndTheRecordsBeforeItKept) {
       EXPECT_EQ(log.records[i].payload, full.records[i].payload) << c.what;
     }
     EXPECT_EQ(SerializeInstallLog(log).size() + torn, c.cut) << c.what;
-    // The walk back starts at the last complete record.
-    EXPECT_EQ(log.cursor.has_value(), c.kept > 0) << c.what;
   }
   // A length that no file could hold is a torn record too, not a reason to refuse.
   const std::string huge = image.substr(0, second) + std::string("\0\xff\xff\xff\xff", 5);
@@ -176,27 +172,18 @@ TEST(InstallLogBytes, TornLastRecordIsDroppedAndTheRecordsBeforeItKept) {
   EXPECT_EQ(log.records.size(), 1u);
 }
 
-TEST(InstallLogRecords, AppendKeepsOrderAndTheCursorWalksBack) {
-  InstallLog log;
-  EXPECT_EQ(LogCursorRecord(log), nullptr);
+TEST(InstallLogRecords, AppendKeepsOrderAndClearKeepsTheHeaders) {
+  InstallLog log{u"B", u"C", u"P", {}, nullptr};
   AppendLogText(log, LogFile, u"first");
-  ASSERT_TRUE(log.cursor);
-  EXPECT_EQ(*log.cursor, 0u);  // set by the first append only
   AppendLogRegistryKey(log, 0x80000002u, u"SOFTWARE\\OrvanelV5");
   AppendLogText(log, LogFolder, u"third");
-  EXPECT_EQ(*log.cursor, 0u);
-
-  std::vector<std::uint8_t> walked;
-  for (MoveLogCursorToLast(log); const LogRecord* r = LogCursorRecord(log); MoveLogCursorBack(log)) {
-    walked.push_back(r->type);
-  }
-  EXPECT_EQ(walked, (std::vector<std::uint8_t>{LogFolder, LogRegistryKey, LogFile}));
+  std::vector<std::uint8_t> types;
+  for (const LogRecord& r : log.records) types.push_back(r.type);
+  EXPECT_EQ(types, (std::vector<std::uint8_t>{LogFile, LogRegistryKey, LogFolder}));
 
   ClearInstallLog(log);
   EXPECT_TRUE(log.records.empty());
-  EXPECT_FALSE(log.cursor);
-  MoveLogCursorToLast(log);
-  EXPECT_EQ(LogCursorRecord(log), nullptr);
+  EXPECT_EQ(log.productFolder, u"P");
 }
 
 TEST(InstallLogRecords, PayloadAccessorsCheckTheirForm) {

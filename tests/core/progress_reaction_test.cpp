@@ -75,7 +75,7 @@ TEST_F(ProgressReactionTest, ErrorCodesOpenABoxWithTheirCaption) {
     std::uint32_t code;
     int caption;
   };
-  for (Case c : {Case{11, kTextErrorFiles}, Case{12, kTextErrorDrivers}, Case{13, kTextErrorService}}) {
+  for (Case c : {Case{11, kTextErrorFiles}, Case{13, kTextErrorService}}) {
     ProgressReaction r = React(c.code, u"C:\\Program Files\\Touch\\a.dll");
     EXPECT_EQ(r.kind, Kind::ErrorBox) << c.code;
     EXPECT_EQ(r.captionIndex, c.caption) << c.code;
@@ -128,9 +128,10 @@ TEST_F(ProgressReactionTest, CancellingAndFailureChangeTheLines) {
 }
 
 TEST_F(ProgressReactionTest, UnlistedCodesChangeNothing) {
+  // 12 among them: a driver error box that no step ever sent, now reserved.
   for (std::uintptr_t code : {std::uintptr_t{2}, std::uintptr_t{7}, std::uintptr_t{8}, std::uintptr_t{9},
-                              std::uintptr_t{10}, std::uintptr_t{19}, std::uintptr_t{20}, std::uintptr_t{22},
-                              std::uintptr_t{25}, std::uintptr_t{0x10000}, ~std::uintptr_t{0}}) {
+                              std::uintptr_t{10}, std::uintptr_t{12}, std::uintptr_t{19}, std::uintptr_t{20},
+                              std::uintptr_t{22}, std::uintptr_t{25}, std::uintptr_t{0x10000}, ~std::uintptr_t{0}}) {
     ProgressReaction r = React(code, u"C:\\x");
     EXPECT_EQ(r.kind, Kind::None) << code;
     EXPECT_TRUE(r.text.empty()) << code;

@@ -1,5 +1,5 @@
 // The interface texts are shown as they stand, so every language is pinned: a
-// fingerprint of all 23 entries per language catches any edited character, and the
+// fingerprint of every entry per language catches any edited character, and the
 // spot checks name the details that a tidy-up would most likely lose.
 #include "core/texts.h"
 
@@ -11,8 +11,9 @@
 namespace touch {
 namespace {
 
-// The texts the product has always had come first; those added since follow
-// from here on, and are pinned apart so that the first 23 keep their print.
+// The texts the product has always had come first (the 22 that something shows;
+// the driver error box's caption went with the code that no step sent); those
+// added since follow from here on, and are pinned apart.
 constexpr int kFirstAddedText = kTextClose;
 
 // FNV-1a over every 16-bit unit of the texts from..to-1, each with its terminator.
@@ -42,19 +43,19 @@ struct LanguageCase {
   std::size_t addedUnits;
 };
 
-constexpr std::uint32_t kEnglishPrint = 0x86b22b76u;
+constexpr std::uint32_t kEnglishPrint = 0xb2b7d52eu;
 constexpr std::uint32_t kEnglishAdded = 0xfb2610b0u;
 constexpr LanguageCase kLanguages[] = {
-    {1033, kEnglishPrint, 666, kEnglishAdded, 390},
-    {2052, 0x559363f2u, 182, 0xa1c7f450u, 110},
-    {1040, 0x8c850841u, 806, 0x9362cedeu, 432},
-    {1031, 0x53b2a22cu, 890, 0x32da23b6u, 501},
-    {1042, 0x1a27e423u, 278, 0x5a84d41bu, 179},
+    {1033, kEnglishPrint, 595, kEnglishAdded, 390},
+    {2052, 0x6dbed04du, 164, 0xa1c7f450u, 110},
+    {1040, 0x64c508c5u, 737, 0x9362cedeu, 432},
+    {1031, 0xe77add82u, 769, 0x32da23b6u, 501},
+    {1042, 0xa6cdd1c0u, 253, 0x5a84d41bu, 179},
     // Every id without a table of its own reads English.
-    {0, kEnglishPrint, 666, kEnglishAdded, 390},
-    {1036, kEnglishPrint, 666, kEnglishAdded, 390},
-    {2057, kEnglishPrint, 666, kEnglishAdded, 390},
-    {0xFFFFFFFFu, kEnglishPrint, 666, kEnglishAdded, 390},
+    {0, kEnglishPrint, 595, kEnglishAdded, 390},
+    {1036, kEnglishPrint, 595, kEnglishAdded, 390},
+    {2057, kEnglishPrint, 595, kEnglishAdded, 390},
+    {0xFFFFFFFFu, kEnglishPrint, 595, kEnglishAdded, 390},
 };
 
 TEST(TextsTest, EachLanguageHoldsItsTexts) {
@@ -67,7 +68,7 @@ TEST(TextsTest, EachLanguageHoldsItsTexts) {
     EXPECT_EQ(TotalUnits(table, kFirstAddedText, kTextCount), c.addedUnits);
     EXPECT_EQ(Fingerprint(table, kFirstAddedText, kTextCount), c.addedFingerprint);
     for (int i = 0; i < kTextCount; ++i) {
-      // Entries 20 and 21 are shown by no step but are filled in every language.
+      // Every entry is filled in every language.
       ASSERT_TRUE(table.entries[i]) << i;
       EXPECT_FALSE(table.entries[i]->empty()) << i;
       EXPECT_EQ(table.entries[i]->find(u'\0'), std::u16string::npos) << i;
