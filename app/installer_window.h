@@ -147,7 +147,7 @@ class InstallerWindow final : public WizardActions {
  private:
   // WizardActions, called from the fade step.
   void EnterPage(WizardPage page) override;
-  void LeftPage(WizardPage current) override;
+  void FadedOutFor(WizardPage replacement) override;
   bool TouchDevicePresent() override;
   void StopTimerAndHide() override;
   void PostClose() override;

@@ -239,10 +239,10 @@ void InstallerWindow::EnterPage(WizardPage page) {
   }
 }
 
-void InstallerWindow::LeftPage(WizardPage current) {
+void InstallerWindow::FadedOutFor(WizardPage replacement) {
   // The trail is never switched off.
-  if (current == WizardPage::Device) licenseBox->SetAutoscroll(false);
-  if (current == WizardPage::Installing) waitingBar->SetMarquee(false);
+  if (replacement == WizardPage::Device) licenseBox->SetAutoscroll(false);
+  if (replacement == WizardPage::Installing) waitingBar->SetMarquee(false);
 }
 
 bool InstallerWindow::TouchDevicePresent() { return CountTouchDevices() > 0; }

@@ -22,7 +22,7 @@ bool StepFades(FadeState& s, WizardActions& actions) {
     } else if (alpha > 0) {
       alpha = alpha < kPageFadeStep ? 0 : static_cast<std::uint8_t>(alpha - kPageFadeStep);
       s.repaintAll = true;
-      if (alpha == 0) actions.LeftPage(s.page);
+      if (alpha == 0) actions.FadedOutFor(s.page);
     }
   }
 

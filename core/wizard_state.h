@@ -43,9 +43,9 @@ class WizardActions {
   virtual ~WizardActions() = default;
   // A page begins to appear (its alpha leaves 0).
   virtual void EnterPage(WizardPage page) = 0;
-  // A page other than the current one has faded out completely; `current` is the
-  // page that replaced it, which decides what stops.
-  virtual void LeftPage(WizardPage current) = 0;
+  // A page has faded out completely. The window is told which page replaced it
+  // (the current one), not which page went: the replacement decides what stops.
+  virtual void FadedOutFor(WizardPage replacement) = 0;
   // The Device page has just become fully visible: is the touch device present?
   virtual bool TouchDevicePresent() = 0;
   virtual void StartInstall() = 0;

@@ -154,6 +154,31 @@ class PackageFileSink final : public PackageSink {
   std::string error_;
 };
 
+// The installer's product key names the service of the last Service directive
+// whose file is in the payload; MainService changes nothing the installer does.
+// A manifest whose MainService names another file is warned about, since whoever
+// wrote it expected that file to be the product's service.
+void WarnAboutMainService(const Manifest& manifest, const std::string& manifestPath, const PackageTree& tree) {
+  const ManifestDirective* main = nullptr;
+  const PackageFile* lastService = nullptr;
+  std::u16string lastServicePath;
+  for (const auto& d : manifest.directives) {
+    if (d.key == kMainService) main = &d;
+    if (d.key != kService) continue;
+    if (const PackageFile* f = FindPackageFile(tree, d.paths.front())) {
+      lastService = f;
+      lastServicePath = d.paths.front();
+    }
+  }
+  if (!main) return;
+  const PackageFile* mainFile = FindPackageFile(tree, main->paths.front());
+  if (!mainFile || mainFile == lastService) return;
+  const std::string named = lastService ? "the last Service directive's " + ToUtf8(lastServicePath) : "no Service";
+  std::fprintf(stderr,
+               "pkgtool build: warning: %s:%d: MainService %s has no effect: the product key names %s\n",
+               manifestPath.c_str(), main->line, ToUtf8(main->paths.front()).c_str(), named.c_str());
+}
+
 }  // namespace
 
 int RunBuildCommand(int argc, char** argv) {
@@ -206,6 +231,7 @@ int RunBuildCommand(int argc, char** argv) {
     }
     WriteDirective(d, script);
   }
+  WarnAboutMainService(manifest, manifestPath, *plan.tree);
 
   const std::uint64_t total = PackageSize(payload.layout, script.bytes().size());
   if (total > std::numeric_limits<std::uint32_t>::max()) return Error("the package would exceed 4 GiB");

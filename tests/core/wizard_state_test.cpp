@@ -15,7 +15,7 @@ class FakeActions : public WizardActions {
  public:
   explicit FakeActions(FadeState& s) : s_(s) {}
   void EnterPage(WizardPage p) override { log.push_back("enter" + std::to_string(int(p))); }
-  void LeftPage(WizardPage current) override { log.push_back("left" + std::to_string(int(current))); }
+  void FadedOutFor(WizardPage replacement) override { log.push_back("left" + std::to_string(int(replacement))); }
   bool TouchDevicePresent() override {
     log.push_back("count");
     return devicePresent;

@@ -41,7 +41,17 @@ printf '\xff\xfeE\x00' > payload/lic/en.txt
   echo 'LaunchAfterInstall bin\b.exe'
 } > good.manifest
 
-"$tool" build good.manifest -o good.pkg || fail "build of the good manifest"
+"$tool" build good.manifest -o good.pkg 2>build.err || fail "build of the good manifest"
+# The product key names the last Service's file; a MainService naming another is
+# worth a warning (and only that): the package is built all the same.
+grep -qF 'good.manifest:9: MainService \bin\sub\c.dll has no effect: the product key names the last Service directive'"'"'s bin\b.exe' build.err ||
+  { fail "no warning about MainService"; cat build.err; }
+printf 'Root R\nPayload payload\nService a.exe\nMainService .\\a.exe\n' > main.manifest
+"$tool" build main.manifest -o main.pkg 2>main.err && [ ! -s main.err ] ||
+  { fail "MainService naming the last Service's file was warned about"; cat main.err; }
+printf 'Root R\nPayload payload\nMainService a.exe\n' > nosvc.manifest
+"$tool" build nosvc.manifest -o nosvc.pkg 2>nosvc.err && grep -qF 'the product key names no Service' nosvc.err ||
+  { fail "MainService without any Service was not warned about"; cat nosvc.err; }
 "$tool" build good.manifest -o again.pkg && cmp -s good.pkg again.pkg || fail "two builds differ"
 
 expected='{"accepted": true, "script_complete": true, "root": "Pkg", "company": "Orvanel Co", "product": "Touch \"Panel\"", "main_application": "a.exe", "main_service": "bin\\sub\\c.dll", "uninstaller": "bin\\b.exe", "files": [{"path": "bin\\sub\\c.dll", "size": 3, "installed": "C:\\P\\Orvanel Co\\Touch \"Panel\"\\bin\\sub\\c.dll"}, {"path": "bin\\b.exe", "size": 2, "installed": "C:\\P\\Orvanel Co\\Touch \"Panel\"\\bin\\b.exe"}, {"path": "lic\\en.txt", "size": 4, "installed": "C:\\P\\Orvanel Co\\Touch \"Panel\"\\lic\\en.txt"}, {"path": "empty.txt", "size": 0, "installed": "C:\\P\\Orvanel Co\\Touch \"Panel\"\\empty.txt"}, {"path": "a.exe", "size": 1, "installed": "C:\\P\\Orvanel Co\\Touch \"Panel\"\\a.exe"}], "start_menu_shortcuts": [{"path": "bin\\b.exe", "text": "Start B"}, {"path": "a.exe", "text": "Start A"}], "desktop_menu_entries": [{"path": "a.exe", "text": "Menü"}], "desktop_shortcuts": [{"path": "bin\\b.exe", "text": "Desk"}], "system_files": ["empty.txt"], "autostart": ["a.exe"], "launch_after_install": ["bin\\b.exe"], "services": [{"path": "bin\\b.exe", "description": "the service"}, {"path": "a.exe", "description": null}], "driver_sets": [{"x86_install": "a.exe", "x64_install": null, "x86_uninstall": null, "x64_uninstall": "bin\\sub\\c.dll"}], "licenses": [{"code": 4, "path": "lic\\en.txt"}, {"code": 1, "path": "lic\\en.txt"}]}'
