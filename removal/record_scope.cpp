@@ -75,7 +75,9 @@ bool RecordScope::Allows(const LogRecord& record) const {
   // A payload that is no text is skipped by the undo itself.
   if (!LogPayloadText(record, text)) return true;
 
-  switch (record.type) {
+  // Only types with a rule come this far, and each of them is a LogType. No
+  // default: a new type names this switch until its scope is decided.
+  switch (static_cast<LogType>(record.type)) {
     case LogFile:
       return BelowProduct(text);
     case LogDriverUninstall:
@@ -107,9 +109,11 @@ bool RecordScope::Allows(const LogRecord& record) const {
       return IsPlainName(text) && SameFolderPath(text, productName_);
     case LogDesktopMenuEntry:
       return IsPlainKeyName(text);
-    default:
+    case LogRegistryKey:     // scoped above, by its root and sub-key
+    case LogServiceStarted:  // undone by no removal action: allowed above
       return false;
   }
+  return false;
 }
 
 }  // namespace touch
