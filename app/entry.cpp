@@ -18,6 +18,7 @@
 #include "system/console_text.h"
 #include "system/dll_search.h"
 #include "system/package_resource.h"
+#include "system/private_temp_folder.h"
 #include "system/run_log_file.h"
 #include "system/settings_win.h"
 #include "system/shell_registry.h"
@@ -185,6 +186,9 @@ int RunInstaller(HINSTANCE instance) {
     NoteExit(runLog.get(), kExitFailed, refusal);
     return kExitFailed;
   }
+  // An uninstaller's temporary copy that an earlier, killed removal left behind.
+  for (const std::u16string& swept : RemoveStalePrivateFolders())
+    Note(runLog.get(), u"temporary copy of an earlier removal removed: " + swept);
   // A folder from the command line stands in for the settings' Path.
   if (!line.productFolder && EndsOnUnusablePath(window->settings.get(), runLog.get())) {
     if (window->gdiplusStarted) Gdiplus::GdiplusShutdown(window->gdiplusToken);

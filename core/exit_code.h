@@ -3,8 +3,9 @@
 // product was installed, 1603 when the installation failed and was rolled back,
 // 1602 when the user ended the program before installing or cancelled during it,
 // 1618 when another copy of the installer was already running, 3010 when it was
-// installed and a driver finishes at the next restart, 87 when the
-// command line holds a switch that is not understood (nothing was changed).
+// installed and a driver finishes at the next restart (and when a removal leaves
+// files that the system deletes at the next restart), 87 when the command line
+// holds a switch that is not understood (nothing was changed).
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,8 @@ inline constexpr int kExitFailed = 1603;
 inline constexpr int kExitAnotherInstallation = 1618;
 inline constexpr int kExitBadCommandLine = 87;
 // Installed; a driver's own installation finishes when the machine restarts (the
-// installer never restarts it).
+// installer never restarts it). Removed; files that were held open go when the
+// machine restarts.
 inline constexpr int kExitRestartRequired = 3010;
 
 // What an exit code tells an administrator, for the run log's last line.

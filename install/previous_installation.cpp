@@ -43,7 +43,8 @@ void RemovePrevious(InstallRun& run, const std::u16string& logPath) {
   run.report.Event(u"previous installation: removing it with " + logPath);
   job.runLog = run.report.runLog();
   std::u16string folder = CutLastComponent(logPath);
-  run.report.Status(kProgressPreviousVersion, &folder, 0);
+  // The removal pauses for its status line only where the line is shown.
+  job.watched = run.report.Report(kProgressPreviousVersion, &folder);
   if (StartRemoval(job) && job.thread) WaitForSingleObject(job.thread.get(), INFINITE);
   StopRemoval(job);
   run.report.Event(u"previous installation: removed");

@@ -3,11 +3,16 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
+
+#include "core/exit_code.h"
 #include "core/path_helpers.h"
+#include "core/path_scope.h"
 #include "core/plain_name.h"
 #include "core/text16.h"
 #include "removal/record_scope.h"
 #include "removal/undo_record.h"
+#include "system/file_delete.h"
 #include "system/folder_ops.h"
 #include "system/full_path.h"
 #include "system/install_marker.h"
@@ -18,30 +23,61 @@ namespace touch {
 
 namespace {
 
-// The log's own file, and the running program, wait for the end of the removal.
-bool IsKeptForLast(const LogRecord& record, const RemovalJob& job) {
+// The files that lead back to the installation wait for the end of the removal:
+// the log's own, the running program's, and the uninstallers the entries name.
+struct LastFiles {
+  std::vector<std::u16string> uninstallers;
+
+  bool Holds(const std::u16string& path, const RemovalJob& job) const {
+    if (SamePath(path, job.logPath) || (!job.runningProgram.empty() && SamePath(path, job.runningProgram)))
+      return true;
+    for (const std::u16string& u : uninstallers)
+      if (SamePath(path, u)) return true;
+    return false;
+  }
+};
+
+// In the stop pass only the running program is kept (it runs the removal); the
+// entries' uninstallers are stopped like every other program.
+bool IsKeptForLast(const LogRecord& record, const RemovalJob& job, const LastFiles& last, UndoPass pass) {
+  if (pass == UndoPass::RemovalStop) {
+    std::u16string path;
+    return record.type == LogFile && !job.runningProgram.empty() && LogPayloadText(record, path) &&
+           SamePath(path, job.runningProgram);
+  }
+  if (record.type == LogUninstallEntry) return true;
   if (record.type != LogFile) return false;
   std::u16string path;
-  if (!LogPayloadText(record, path)) return false;
-  return SamePath(path, job.logPath) || (!job.runningProgram.empty() && SamePath(path, job.runningProgram));
+  return LogPayloadText(record, path) && last.Holds(path, job);
+}
+
+// Every file the delete pass leaves is noted in the job and in the run log.
+UndoHooks OutcomeHooks(RemovalJob& job) {
+  UndoHooks hooks;
+  hooks.fileLeft = [&job](const std::u16string& path, bool atRestart) {
+    (atRestart ? job.atRestart : job.left).push_back(path);
+    Note(job.runLog, (atRestart ? u"removal: held open, deleted at the next restart: "
+                                : u"removal: cannot be deleted, left: ") + path);
+  };
+  return hooks;
 }
 
 // A record that points anywhere the product does not put things is passed over
 // (record_scope.h): the log is a file, and whoever could write it must not be able
 // to make the elevated removal act on the rest of the machine.
-void UndoPassOver(RemovalJob& job, UndoPass pass, const RecordScope& scope) {
-  const UndoHooks none;
+void UndoPassOver(RemovalJob& job, UndoPass pass, const RecordScope& scope, const LastFiles& last) {
+  const UndoHooks hooks = OutcomeHooks(job);
   InstallLog& log = *job.log;
   for (auto it = log.records.rbegin(); it != log.records.rend(); ++it) {
     const LogRecord& record = *it;
-    if (IsKeptForLast(record, job)) continue;
+    if (IsKeptForLast(record, job, last, pass)) continue;
     // The second pass is where each record's change goes, or is refused.
     const bool allowed = scope.Allows(record);
     if (job.runLog && pass == UndoPass::RemovalDelete)
       job.runLog->Write((allowed ? u"removal: " : u"removal: skipped, not where the product puts things: ") +
                         DescribeLogRecord(record));
-    if (allowed) UndoLogRecord(record, pass, none);
-    if (pass == UndoPass::RemovalDelete) Sleep(kRemovalRecordPauseMs);
+    if (allowed) UndoLogRecord(record, pass, hooks);
+    if (pass == UndoPass::RemovalDelete && job.watched) Sleep(kRemovalRecordPauseMs);
   }
 }
 
@@ -61,18 +97,42 @@ void NoteRemoval(const RemovalJob& job) {
   if (!job.logPath.empty() && !ReadInstallMarker(noted)) WriteInstallMarker(job.logPath);
 }
 
-// The last files: the running program once it has let go, then the log.
-void RemoveLastFiles(RemovalJob& job) {
+// The uninstallers of the entries the log lists, read while the entries stand.
+LastFiles FindLastFiles(const RemovalJob& job, const RecordScope& scope) {
+  LastFiles last;
+  for (const LogRecord& record : job.log->records) {
+    std::u16string name, uninstaller;
+    if (record.type == LogUninstallEntry && scope.Allows(record) && LogPayloadText(record, name) &&
+        ReadEntryUninstaller(name, uninstaller) && IsRecordedFile(*job.log, uninstaller))
+      last.uninstallers.push_back(uninstaller);
+  }
+  return last;
+}
+
+void DeleteLastFile(RemovalJob& job, const std::u16string& path) {
+  Note(job.runLog, u"removal: LogFile " + path);
+  const UndoHooks hooks = OutcomeHooks(job);
+  const FileDeletion result = DeleteInstalledFile(path, WhenHeld::DeleteAtRestart);
+  if (result == FileDeletion::AtRestart || result == FileDeletion::Failed)
+    hooks.fileLeft(path, result == FileDeletion::AtRestart);
+}
+
+// The last of the records, newest first: the uninstall entries, then the running
+// program once it has let go, the entries' uninstallers and the log.
+void RemoveLastRecords(RemovalJob& job, const RecordScope& scope, const LastFiles& last) {
+  for (auto record = job.log->records.rbegin(); record != job.log->records.rend(); ++record) {
+    if (record->type != LogUninstallEntry) continue;
+    const bool allowed = scope.Allows(*record);
+    Note(job.runLog, (allowed ? u"removal: " : u"removal: skipped, not where the product puts things: ") +
+                         DescribeLogRecord(*record));
+    if (allowed) UndoLogRecord(*record, UndoPass::RemovalDelete, UndoHooks{});
+  }
   if (job.beforeLastFiles) job.beforeLastFiles();
-  if (!job.runningProgram.empty() && IsRecordedFile(*job.log, job.runningProgram)) {
-    Note(job.runLog, u"removal: LogFile " + job.runningProgram);
-    DeleteFileW(W(job.runningProgram));
-  }
-  if (!job.logPath.empty()) {
-    Note(job.runLog, u"removal: LogFile " + job.logPath);
-    DeleteFileW(W(job.logPath));
-    ClearInstallMarker(job.logPath);
-  }
+  if (!job.runningProgram.empty() && IsRecordedFile(*job.log, job.runningProgram))
+    DeleteLastFile(job, job.runningProgram);
+  for (const std::u16string& uninstaller : last.uninstallers)
+    if (job.runningProgram.empty() || !SamePath(uninstaller, job.runningProgram)) DeleteLastFile(job, uninstaller);
+  if (!job.logPath.empty()) DeleteLastFile(job, job.logPath);
 }
 
 // The header's folders: the product folder only when the header names one (a plain
@@ -93,12 +153,45 @@ void RemoveInstallFolders(const InstallLog& log, const RecordScope& scope) {
   }
 }
 
+// The folders that held the files left for the restart go after them: every
+// level from the file's folder up to the product folder, deepest first, then the
+// company folder. One that still holds anything else then stays.
+void RemoveFoldersAtRestart(RemovalJob& job, const RecordScope& scope) {
+  const std::u16string& product = scope.productFolder();
+  if (product.empty() || job.atRestart.empty()) return;
+  std::vector<std::u16string> folders;
+  for (const std::u16string& file : job.atRestart) {
+    for (std::u16string folder = CutLastComponent(file);
+         LiesBelow(folder, product) || SameFolderPath(folder, product); folder = CutLastComponent(folder)) {
+      bool known = false;
+      for (const std::u16string& f : folders) known = known || SamePath(f, folder);
+      if (!known) folders.push_back(folder);
+      if (SameFolderPath(folder, product)) break;
+    }
+  }
+  std::stable_sort(folders.begin(), folders.end(),
+                   [](const std::u16string& a, const std::u16string& b) { return a.size() > b.size(); });
+  if (IsPlainName(job.log->companyFolder)) folders.push_back(CutLastComponent(product));
+  for (const std::u16string& folder : folders) {
+    if (GetFileAttributesW(W(folder)) == INVALID_FILE_ATTRIBUTES) continue;
+    if (RemoveFolderAtRestart(folder)) Note(job.runLog, u"removal: folder removed at the next restart: " + folder);
+  }
+}
+
 }  // namespace
 
 RemovalJob::~RemovalJob() { StopRemoval(*this); }
 
+int RemovalExitCode(const RemovalJob& job) {
+  if (!job.left.empty()) return kExitFailed;
+  if (!job.atRestart.empty()) return kExitRestartRequired;
+  return kExitInstalled;
+}
+
 bool LoadRemovalLog(RemovalJob& job, const std::u16string& logPath) {
   StopRemoval(job);
+  job.atRestart.clear();
+  job.left.clear();
   auto log = std::make_unique<InstallLog>();
   if (!ReadInstallLog(*log, logPath)) return false;
   job.log = std::move(log);
@@ -133,22 +226,26 @@ DWORD WINAPI RunRemoval(void* param) {
   EnableDebugPrivilege();
   if (job.log) {
     NoteRemoval(job);
+    const RecordScope scope(*job.log, job.logPath);
+    const LastFiles last = FindLastFiles(job, scope);
     // Everything that runs stops before any file goes, so no program holds a file
     // that the second pass deletes.
     Note(job.runLog, u"removal: stopping the programs and services of the installation");
-    const RecordScope scope(*job.log, job.logPath);
-    UndoPassOver(job, UndoPass::RemovalStop, scope);
-    UndoPassOver(job, UndoPass::RemovalDelete, scope);
-    RemoveLastFiles(job);
+    UndoPassOver(job, UndoPass::RemovalStop, scope, last);
+    UndoPassOver(job, UndoPass::RemovalDelete, scope, last);
+    RemoveLastRecords(job, scope, last);
     RemoveInstallFolders(*job.log, scope);
     // The base folder levels a second time, now that the folders inside are gone.
     for (auto record = job.log->records.rbegin(); record != job.log->records.rend(); ++record) {
       if (record->type == LogFolder && scope.Allows(*record))
         UndoLogRecord(*record, UndoPass::RemovalDelete, UndoHooks{});
     }
+    RemoveFoldersAtRestart(job, scope);
     Note(job.runLog, u"removal: empty folders of the installation removed");
+    // Last: until here a killed removal is finished by the next installer.
+    if (!job.logPath.empty()) ClearInstallMarker(job.logPath);
   }
-  Sleep(kRemovalEndPauseMs);
+  if (job.watched) Sleep(kRemovalEndPauseMs);
   return 0;
 }
 

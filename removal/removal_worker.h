@@ -5,9 +5,16 @@
 // removes a previous installation before it installs, and the uninstaller. Each
 // loads a job, starts it, waits for the thread without a time limit and stops it.
 //
-// The log file itself goes only after every other record has been undone: a
-// removal that is killed half way leaves its log, and the next removal or
-// installation finds it and completes the work.
+// What leads back to the installation goes only after everything it lists: the
+// uninstall entry, then the uninstaller, the log file, the installation's folders
+// and last the note of the removal under way. A removal killed at any moment thus
+// leaves a way to finish it: the entry and its uninstaller (for a person or a
+// deployment tool), or the log and the note (for the next installer).
+//
+// A file that cannot be deleted (another program holds it open) is deleted by the
+// system at the next restart, with its emptied folders; the job lists such files.
+// The pauses that give a status line time to be read are made only when someone
+// watches the removal.
 #pragma once
 
 #include <windows.h>
@@ -15,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/install_log.h"
 #include "core/run_log.h"
@@ -35,11 +43,18 @@ struct RemovalJob {
   std::u16string runningProgram;
   std::function<void()> beforeLastFiles;
   RunLog* runLog = nullptr;  // borrowed: notes each record undone; null: no notes
+  // Set when the removal's progress is shown: only then does it pause.
+  bool watched = false;
+  // The outcome, kept until the next LoadRemovalLog: files (and then folders) the
+  // system deletes at the next restart, and files that stay.
+  std::vector<std::u16string> atRestart;
+  std::vector<std::u16string> left;
   ~RemovalJob();
 };
 
-// Stops the job, then reads the log file into a new log and keeps its path. False,
-// leaving the job empty, when the file cannot be read.
+// Stops the job, forgets the outcome of the last run, then reads the log file into
+// a new log and keeps its path. False, leaving the job empty, when the file cannot
+// be read.
 bool LoadRemovalLog(RemovalJob& job, const std::u16string& logPath);
 // Waits for a held thread, then runs RunRemoval on a new thread. False when the job
 // holds no log or the thread cannot be created.
@@ -49,7 +64,11 @@ void StopRemoval(RemovalJob& job);
 // The thread body; job is the RemovalJob. Returns 0.
 DWORD WINAPI RunRemoval(void* job);
 
-// The pauses of a removal: after each record of the second pass, and at the end.
+// The removal's outcome as an exit code: 0 when nothing of the installation is left,
+// 3010 when the system completes it at the next restart, 1603 when a file stays.
+int RemovalExitCode(const RemovalJob& job);
+
+// The pauses of a watched removal: after each record of the second pass, and at the end.
 inline constexpr DWORD kRemovalRecordPauseMs = 30;
 inline constexpr DWORD kRemovalEndPauseMs = 500;
 

@@ -3,6 +3,7 @@
 
 #include "core/path_helpers.h"
 #include "core/text16.h"
+#include "system/file_delete.h"
 #include "system/process_control.h"
 #include "system/service_control.h"
 #include "system/shell_registry.h"
@@ -18,6 +19,13 @@ constexpr std::uint32_t kRollbackBatchPauseMs = 500;
 bool FileExists(const std::u16string& path) {
   DWORD attributes = GetFileAttributesW(W(path));
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void DeleteRecordedFile(const std::u16string& path, UndoPass pass, const UndoHooks& hooks) {
+  const FileDeletion result =
+      DeleteInstalledFile(path, pass == UndoPass::RemovalDelete ? WhenHeld::DeleteAtRestart : WhenHeld::Leave);
+  if ((result == FileDeletion::AtRestart || result == FileDeletion::Failed) && hooks.fileLeft)
+    hooks.fileLeft(path, result == FileDeletion::AtRestart);
 }
 
 void StopProgramOf(const std::u16string& path) {
@@ -103,7 +111,7 @@ void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hook
 
   switch (action) {
     case UndoAction::RemoveFile:
-      DeleteFileW(W(text));
+      DeleteRecordedFile(text, pass, hooks);
       break;
     case UndoAction::StopProgram:
       StopProgramOf(text);
@@ -111,7 +119,7 @@ void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hook
     case UndoAction::StopProgramRemoveFile:
       if (FileExists(text)) {
         StopProgramOf(text);
-        DeleteFileW(W(text));
+        DeleteRecordedFile(text, pass, hooks);
       }
       break;
     case UndoAction::RunUninstallBatch:
@@ -125,7 +133,7 @@ void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hook
       break;
     case UndoAction::DeleteShortcut: {
       std::u16string link = text + u".lnk";
-      if (FitsPath(link)) DeleteFileW(W(link));
+      if (FitsPath(link)) DeleteRecordedFile(link, pass, hooks);
       break;
     }
     case UndoAction::RemoveDesktopMenuEntry:

@@ -22,9 +22,15 @@ enum class UndoPass {
 struct UndoHooks {
   std::function<void(std::uint32_t code, std::u16string_view text)> status;
   std::function<void(std::uint32_t ms)> pause;
+  // A file the record names that is still there after its delete: atRestart when
+  // the system deletes it at the next restart (the removal's second pass hands it
+  // over when another program holds it open), false when it simply stays.
+  std::function<void(const std::u16string& path, bool atRestart)> fileLeft;
 };
 
-// Carries out the record's action for the pass. A record of an unlisted type, or
+// Carries out the record's action for the pass. A read-only file is deleted all
+// the same; in the removal's second pass a held file is deleted at the next
+// restart. A record of an unlisted type, or
 // whose payload does not fit its type, or whose paths would exceed 259 characters,
 // changes nothing.
 void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hooks);

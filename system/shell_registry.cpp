@@ -165,6 +165,20 @@ bool WriteUninstallEntry(const UninstallEntry& entry) {
          (entry.installDate.empty() || WriteString(k, L"InstallDate", entry.installDate));
 }
 
+bool ReadEntryUninstaller(const std::u16string& name, std::u16string& uninstaller) {
+  if (name.empty()) return false;
+  UniqueKey key = OpenKey(HKEY_LOCAL_MACHINE, std::u16string(kUninstallKey) + u"\\" + name);
+  if (!key) return false;
+  wchar_t buffer[kMaxPathChars + 1] = {};
+  DWORD type = 0, bytes = sizeof(buffer) - sizeof(wchar_t);
+  if (::RegQueryValueExW(key.get(), L"DisplayIcon", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &bytes) !=
+          ERROR_SUCCESS ||
+      type != REG_SZ)
+    return false;
+  uninstaller = U(buffer);  // terminated: the buffer's last unit is never written
+  return !uninstaller.empty();
+}
+
 bool DeleteUninstallEntry(const std::u16string& name) {
   // An empty name would delete the Uninstall key itself.
   if (name.empty()) return true;

@@ -56,6 +56,10 @@ struct UninstallEntry {
 // when every value was written.
 bool WriteUninstallEntry(const UninstallEntry& entry);
 
+// The uninstaller that the entry <name> names (its DisplayIcon, the plain path);
+// false when there is no such entry or value.
+bool ReadEntryUninstaller(const std::u16string& name, std::u16string& uninstaller);
+
 // Deletes the uninstall entry <name> if it is there. Always true.
 bool DeleteUninstallEntry(const std::u16string& name);
 

@@ -11,14 +11,20 @@
 // installed copy's own file, the log and the folders, then sets the event; the
 // installed copy ends with 0, and the copy, once it has gone, deletes the rest and
 // then itself and its private folder (at the next restart where a running
-// program's file cannot go at once). When the copy ends before it sets the event,
-// the installed copy ends with the copy's exit code, so whoever started the
-// uninstaller (a person or a deployment tool) learns the outcome: 0 removed, 1603
-// failed. Declining the question ends it with 1602, a folder without an
-// installation log with 1605, a switch it does not know with 87 (nothing changed).
+// program's file cannot go at once). The copy's deletion at the next restart is
+// asked for as soon as the copy exists, so that a removal killed at any moment
+// leaves no copy for ever; and every run of the uninstaller (and of setup.exe)
+// removes the private folders that earlier runs left (system/private_temp_folder.h).
+// Before it sets the event the copy puts the removal's exit code into a shared
+// number, and the installed copy ends with it; when the copy ends before it sets
+// the event, the installed copy ends with the copy's exit code. So whoever started
+// the uninstaller (a person or a deployment tool) learns the outcome: 0 removed,
+// 3010 removed once the machine restarts (a file was held open), 1603 failed.
+// Declining the question ends it with 1602, a folder without an installation log
+// with 1605, a switch it does not know with 87 (nothing changed).
 //
 //   uninstall.exe [/quiet] [/norestart] [/log=PATH]  ask (unless /quiet), then hand over
-//   uninstall.exe /remove FOLDER HANDLE [/signal EVENT] [/quiet] [/log=PATH]
+//   uninstall.exe /remove FOLDER HANDLE [/signal EVENT] [/outcome MAPPING] [/quiet] [/log=PATH]
 //                                                    the temporary copy's work
 //
 // /log=PATH writes a run log: a full path on a local drive, or a plain file name,
@@ -62,14 +68,17 @@ constexpr int kRemovalDeclined = 1602;
 constexpr int kNothingInstalled = 1605;
 constexpr int kBadCommandLine = 87;
 
-enum UninstallSwitch : int { kQuiet, kNoRestart, kLog, kRemove, kSignal };
+enum UninstallSwitch : int { kQuiet, kNoRestart, kLog, kRemove, kSignal, kOutcome };
 constexpr SwitchSpelling kSwitches[] = {
     {u"quiet", kQuiet, SwitchValue::None},      {u"s", kQuiet, SwitchValue::None},
     {u"silent", kQuiet, SwitchValue::None},     {u"verysilent", kQuiet, SwitchValue::None},
     {u"qn", kQuiet, SwitchValue::None},         {u"norestart", kNoRestart, SwitchValue::None},
     {u"log", kLog, SwitchValue::Required},      {u"remove", kRemove, SwitchValue::None},
-    {u"signal", kSignal, SwitchValue::None},
+    {u"signal", kSignal, SwitchValue::None},    {u"outcome", kOutcome, SwitchValue::None},
 };
+// A removal that the system completes at the next restart (Windows Installer's
+// "restart required").
+constexpr int kRemovalRestart = 3010;
 
 struct Options {
   bool quiet = false;
@@ -77,6 +86,7 @@ struct Options {
   std::u16string folder;
   std::u16string handle;
   std::u16string signal;
+  std::u16string outcome;
   std::u16string log;  // the run log's name as given; empty: none
   std::u16string fault;  // the first argument not understood; empty: none
 };
@@ -110,6 +120,13 @@ Options ParseOptions() {
           break;
         }
         options.signal = args[++i];
+        break;
+      case kOutcome:
+        if (i + 1 >= args.size()) {
+          options.fault = args[i];
+          break;
+        }
+        options.outcome = args[++i];
         break;
     }
   }
@@ -165,6 +182,35 @@ UniqueHandleNull HandleFromText(const std::u16string& text) {
   return UniqueHandleNull(value != 0 ? reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(value)) : nullptr);
 }
 
+// The exit code the copy hands the installed copy: one number in memory that both
+// processes map (the installed copy creates it inheritable).
+class SharedOutcome {
+ public:
+  explicit SharedOutcome(UniqueHandleNull mapping) : mapping_(std::move(mapping)) {
+    if (mapping_) view_ = MapViewOfFile(mapping_.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(LONG));
+  }
+  ~SharedOutcome() {
+    if (view_) UnmapViewOfFile(view_);
+  }
+  SharedOutcome(const SharedOutcome&) = delete;
+  SharedOutcome& operator=(const SharedOutcome&) = delete;
+
+  HANDLE handle() const { return mapping_.get(); }
+  bool Set(int code) {
+    if (!view_) return false;
+    InterlockedExchange(static_cast<volatile LONG*>(view_), code);
+    return true;
+  }
+  int Get(int otherwise) const {
+    return view_ ? static_cast<int>(InterlockedCompareExchange(static_cast<volatile LONG*>(view_), 0, 0))
+                 : otherwise;
+  }
+
+ private:
+  UniqueHandleNull mapping_;
+  void* view_ = nullptr;
+};
+
 // The path of the installed copy, from the handle it gave this copy.
 std::u16string ImagePathOf(HANDLE process) {
   wchar_t path[MAX_PATH] = {};
@@ -180,6 +226,8 @@ int HandOver(const Options& options) {
   std::u16string logFile;
   const std::shared_ptr<RunLog> runLog = OpenLog(options, self, &logFile);
   RunLog* log = runLog.get();
+  for (const std::u16string& swept : RemoveStalePrivateFolders())
+    Note(log, u"temporary copy of an earlier run removed: " + swept);
   const std::u16string folder = CutLastComponent(self);
   std::u16string logPath;
   if (!JoinPath(logPath, {folder, u"uninstall.log"}) || !FileExists(logPath)) {
@@ -211,6 +259,10 @@ int HandOver(const Options& options) {
     Tell(options, u"The uninstaller could not copy itself to the temporary folder.", MB_OK | MB_ICONERROR);
     return Ending(log, kRemovalFailed, u"no temporary copy, error " + SystemError(error));
   }
+  // Asked for at once: whenever this run or its copy is killed from here on, the
+  // next restart takes the copy and its folder away (a run that ends normally
+  // removes them itself, and the request then finds nothing).
+  place.RemoveAtRestart(copy);
 
   // The copy inherits a handle to this process, on which it waits before it
   // deletes this program's file, and the event that tells this process to end.
@@ -224,13 +276,15 @@ int HandOver(const Options& options) {
   UniqueHandleNull selfHandle(rawSelf);
   SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
   UniqueHandleNull removed(CreateEventW(&inherited, TRUE, FALSE, nullptr));
-  if (!removed) {
+  SharedOutcome outcome(UniqueHandleNull(
+      CreateFileMappingW(INVALID_HANDLE_VALUE, &inherited, PAGE_READWRITE, 0, sizeof(LONG), nullptr)));
+  if (!removed || !outcome.Set(0)) {
     DeleteFileW(W(copy));
     RemoveDirectoryW(W(temp));
     return Ending(log, kRemovalFailed, u"no event for the temporary copy");
   }
   std::u16string command = QuotedCommand(copy) + u" /remove \"" + folder + u"\" " + HandleText(rawSelf) +
-                           u" /signal " + HandleText(removed.get());
+                           u" /signal " + HandleText(removed.get()) + u" /outcome " + HandleText(outcome.handle());
   if (options.quiet) command += u" /quiet";
   // The copy runs elsewhere: it gets the log's full path.
   if (runLog && !logFile.empty()) command += u" \"/log=" + logFile + u"\"";
@@ -253,8 +307,13 @@ int HandOver(const Options& options) {
   CloseHandle(process.hThread);
   UniqueHandleNull copyProcess(process.hProcess);
   const HANDLE waits[] = {removed.get(), copyProcess.get()};
-  if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0)
-    return Ending(log, 0, u"the temporary copy has removed the product");
+  if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0) {
+    const int code = outcome.Get(0);
+    return Ending(log, code,
+                  code == 0      ? u"the temporary copy has removed the product"
+                  : code == 3010 ? u"the temporary copy has removed the product; files held open go at the next restart"
+                                 : u"the temporary copy could not remove every file");
+  }
   DWORD code = kRemovalFailed;
   GetExitCodeProcess(copyProcess.get(), &code);
   return Ending(log, static_cast<int>(code), u"the temporary copy ended before the removal was done");
@@ -289,9 +348,12 @@ void RemoveLeftovers(const std::u16string& folder, const LoggedFolders& logged) 
 int Remove(const Options& options) {
   UniqueHandleNull installed = HandleFromText(options.handle);
   UniqueHandleNull removed = HandleFromText(options.signal);
+  SharedOutcome outcome(HandleFromText(options.outcome));
+  RemovalJob job;
   // The installed copy's program goes last, once it has ended: it is waiting for
-  // the outcome of this removal.
+  // the outcome of this removal, which every record but the last files has made.
   auto letInstalledCopyGo = [&] {
+    outcome.Set(RemovalExitCode(job));
     if (removed) SetEvent(removed.get());
     if (installed) WaitForSingleObject(installed.get(), kHandOverLimitMs);
   };
@@ -303,7 +365,6 @@ int Remove(const Options& options) {
 
   int rc = 0;
   std::u16string logPath;
-  RemovalJob job;
   job.runLog = log;
   if (!JoinPath(logPath, {options.folder, u"uninstall.log"}) || !LoadRemovalLog(job, logPath)) {
     Note(log, u"installation log " + logPath + u": cannot be read, nothing removed");
@@ -318,8 +379,14 @@ int Remove(const Options& options) {
       WaitForSingleObject(job.thread.get(), INFINITE);
       StopRemoval(job);
       RemoveLeftovers(options.folder, logged);
+      rc = RemovalExitCode(job);
       Note(log, u"installation removed from " + options.folder);
-      Tell(options, u"The touch screen software has been removed from this computer.", MB_OK | MB_ICONINFORMATION);
+      Tell(options,
+           rc == kRemovalRestart
+               ? u"The touch screen software has been removed. Some of its files are in use and will be deleted "
+                 u"when the computer restarts."
+               : u"The touch screen software has been removed from this computer.",
+           MB_OK | MB_ICONINFORMATION);
     } else {
       StopRemoval(job);
       rc = kRemovalFailed;
@@ -327,7 +394,10 @@ int Remove(const Options& options) {
   }
 
   RemoveOwnPrivateCopy();
-  return Ending(log, rc, rc == 0 ? u"the product was removed" : u"the removal failed");
+  return Ending(log, rc,
+                rc == 0                 ? u"the product was removed"
+                : rc == kRemovalRestart ? u"the product was removed; a restart deletes the files held open"
+                                        : u"the removal failed");
 }
 
 }  // namespace

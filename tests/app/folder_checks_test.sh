@@ -19,6 +19,8 @@ expect_line() {
   tr -d '\r' < "$1" | grep -Fq -- "$2" || { cat "$1" >&2; gui_fail "$scenario: no line holds: $2"; }
 }
 
+# The run log's folder, where a Log given by name goes.
+logs=$WINEPREFIX/drive_c/windows/temp/OrvanelV5
 long260="C:\\$(printf 'a%.0s' $(seq 257))"
 long300="C:\\$(printf 'b%.0s' $(seq 297))"
 # value|the reason the log gives
@@ -37,22 +39,22 @@ case $scenario in
     for entry in "${refused[@]}"; do
       value=${entry%%|*}
       reason=${entry#*|}
-      gui_settings "Lang=\"English\" EndUserLicense=\"Agree\" ShowPanel=\"No\" HID=\"1\" Path=\"$value\" Log=\"C:\\setup.log\""
+      gui_settings "Lang=\"English\" EndUserLicense=\"Agree\" ShowPanel=\"No\" HID=\"1\" Path=\"$value\" Log=\"setup.log\""
       before=$(sha256sum < "$GUI_DIR/script.ini")
-      rm -f "$WINEPREFIX/drive_c/setup.log"
+      rm -f "$logs/setup.log"
       gui_start
       expect_exit 1603 60
-      log=$WINEPREFIX/drive_c/setup.log
+      log=$logs/setup.log
       expect_line "$log" "settings: Path \"$value\" cannot be used: $reason"
       expect_line "$log" "exit code 1603: the installation failed and was rolled back (the install folder cannot be used)"
       ! tr -d '\r' < "$log" | grep -q 'phase: ' || gui_fail "$value: the installation began"
       [ "$(sha256sum < "$GUI_DIR/script.ini")" = "$before" ] || gui_fail "$value: script.ini was rewritten"
       gui_nothing_installed || gui_fail "$value: something was installed"
     done
-    rm -f "$WINEPREFIX/drive_c/setup.log"
     ( cd "$WINEPREFIX" && find . | sort ) > "$GUI_OUT/$scenario-after.txt"
-    # Nothing in the prefix's files changed but Wine's own registry files.
-    added=$(comm -13 "$GUI_OUT/$scenario-before.txt" "$GUI_OUT/$scenario-after.txt" | grep -v -e '\.reg$' -e '^./drive_c/setup')
+    # Nothing in the prefix changed but Wine's own registry files and the run log.
+    added=$(comm -13 "$GUI_OUT/$scenario-before.txt" "$GUI_OUT/$scenario-after.txt" |
+      grep -v -e '\.reg$' -e '^./drive_c/setup' -e '^./drive_c/windows/temp/OrvanelV5')
     [ -z "$added" ] || gui_fail "new files or folders: $added"
     ;;
   path-attended)

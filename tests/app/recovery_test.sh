@@ -12,7 +12,8 @@
 #       way through its rollback; setup.exe then installs into another base
 #       folder, and the uninstaller leaves nothing.
 #   kill-removal
-#       the uninstaller's copy is killed half way through a removal; once the
+#       the uninstaller's copy is killed half way through a removal; its
+#       deletion at the next restart was asked for already; once the
 #       uninstaller run again completes it, once setup.exe does (into another
 #       base folder, then removed).
 #   missing-base
@@ -261,6 +262,9 @@ case $scenario in
       wait "$launcher" 2>/dev/null
       gui_log "removal killed; left: $(find "$PRODUCT_DIR" -type f | wc -l) files"
       [ -f "$LOG" ] || gui_fail "the killed removal took its log with it"
+      # The copy's deletion at the next restart was asked for as soon as it existed.
+      wine_tool reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations \
+        2>/dev/null | grep -q 'touch-uninstall-' || gui_fail "the killed copy is not deleted at the next restart"
       [ -f "$PRODUCT_DIR/touchpanel.exe" ] || gui_fail "the kill came after the files had gone"
       if [ $next = uninstaller ]; then
         uninstall "$PRODUCT_DIR"

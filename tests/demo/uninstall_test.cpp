@@ -22,6 +22,7 @@
 #include "system/shell_registry.h"
 #include "system/win_handles.h"
 #include "tests/system/machine_snapshot.h"
+#include "tests/system/win_test_support.h"
 
 namespace touch {
 namespace {
@@ -314,6 +315,64 @@ TEST(UninstallTest, KeepsAFileTheUserAddedWithItsFolders) {
   EXPECT_FALSE(Exists(at.product + u"\\drivers"));
   EXPECT_FALSE(Exists(at.product + u"\\driver-runs.log"));
   EXPECT_FALSE(ServiceExists(u"touchsvc"));
+  // The next test installs into the same folders.
+  DeleteFileW(W(mine));
+}
+
+// A read-only file goes with the rest; a file another program holds open is left
+// to the next restart with its folders, the run log names it, and the uninstaller
+// ends with 3010 (restart required). Once the holder lets go, that file is all
+// that is left.
+TEST(UninstallTest, ReadOnlyAndHeldFilesEndWithRestartRequired) {
+  InstallPlan plan;
+  Installation at;
+  ASSERT_NO_FATAL_FAILURE(InstallSample(plan, at));
+  const std::u16string readOnly = at.product + u"\\license\\korean.txt";
+  const std::u16string held = at.product + u"\\drivers\\hid_install_x86.bat";
+  ASSERT_TRUE(SetFileAttributesW(W(readOnly), FILE_ATTRIBUTE_READONLY));
+  UniqueFile holder(CreateFileW(W(held), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder);
+
+  char16_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, W(temp));
+  const std::u16string runLog = std::u16string(temp) + u"held uninstall run.log";
+  DWORD launcher = 0;
+  EXPECT_EQ(RunAndWait(at.product + u"\\uninstall.exe", u"/quiet \"/log=" + runLog + u"\"", &launcher), 3010);
+  WaitForHandOver(launcher);
+
+  for (const std::u16string& path : InstalledPaths(at))
+    EXPECT_TRUE(path == held || !Exists(path)) << ToUtf8(path);
+  EXPECT_FALSE(Exists(readOnly));
+  EXPECT_TRUE(Exists(held));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+  EXPECT_FALSE(ServiceExists(u"touchsvc"));
+
+  const std::u16string list = test::PendingAtRestart();
+  for (const std::u16string& path : {held, at.product + u"\\drivers", at.product, at.company})
+    EXPECT_NE(list.find(path + u'|'), std::u16string::npos) << ToUtf8(path);
+
+  std::ifstream in(ToUtf8(runLog), std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(in)), {});
+  for (const std::string& line : {"  removal: held open, deleted at the next restart: " + ToUtf8(held) + "\r\n",
+                                  std::string("  exit code 3010: ")}) {
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  }
+  in.close();
+  DeleteFileW(W(runLog));
+
+  // Nothing else was left: with the holder gone, the held file is the last thing.
+  holder.reset();
+  std::vector<std::u16string> leftOver;
+  for (std::u16string folder : {at.product + u"\\drivers", at.product, at.company}) {
+    WIN32_FIND_DATAW found{};
+    UniqueFind find(FindFirstFileW(W(folder + u"\\*"), &found));
+    for (bool more = static_cast<bool>(find); more; more = FindNextFileW(find.get(), &found)) {
+      const std::u16string name = U(found.cFileName);
+      if (name != u"." && name != u"..") leftOver.push_back(folder + u"\\" + name);
+    }
+  }
+  EXPECT_EQ(leftOver, (std::vector<std::u16string>{held, at.product + u"\\drivers", at.product}));
+  DeleteFileW(W(held));
 }
 
 // A log the copy cannot read: nothing is removed, and the installed copy ends with

@@ -8,10 +8,12 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/path_helpers.h"
+#include "core/run_log.h"
 #include "core/text16.h"
 #include "system/folder_ops.h"
 #include "system/install_marker.h"
@@ -19,6 +21,7 @@
 #include "system/service_control.h"
 #include "system/shell_registry.h"
 #include "tests/system/machine_snapshot.h"
+#include "tests/system/win_test_support.h"
 
 namespace touch {
 namespace {
@@ -115,9 +118,11 @@ bool ServiceRunning(SC_HANDLE service) {
   return status.dwCurrentState != SERVICE_STOPPED;
 }
 
-bool RunRemovalOf(const std::u16string& logPath) {
+bool RunRemovalOf(const std::u16string& logPath, bool watched = false) {
   RemovalJob job;
-  if (!LoadRemovalLog(job, logPath) || !StartRemoval(job)) return false;
+  if (!LoadRemovalLog(job, logPath)) return false;
+  job.watched = watched;
+  if (!StartRemoval(job)) return false;
   WaitForSingleObject(job.thread.get(), INFINITE);
   StopRemoval(job);
   return !job.log && !job.thread;
@@ -289,8 +294,9 @@ TEST(RemovalWorker, CleansFoldersFromTheHeadersOfALogWithoutRecords) {
   const std::u16string logPath = base + u"\\empty.log";
   InstallLog log{base, u"EmptyLogMaker", u"EmptyLogProduct", {}, {}};
   ASSERT_TRUE(WriteInstallLog(logPath, log));
+  // Watched, the removal keeps its final pause.
   DWORD start = GetTickCount();
-  ASSERT_TRUE(RunRemovalOf(logPath));
+  ASSERT_TRUE(RunRemovalOf(logPath, true));
   EXPECT_GE(GetTickCount() - start, kRemovalEndPauseMs);
   EXPECT_FALSE(Exists(company));
   EXPECT_FALSE(Exists(shared));
@@ -569,6 +575,176 @@ TEST(RemovalWorker, AHeaderWithoutAnAbsoluteBaseUndoesNoFile) {
     EXPECT_TRUE(Exists(folder)) << Narrow(base);
     DeleteFileW(W(logPath));
   }
+}
+
+using test::ForgetPendingAtRestart;
+using test::PendingAtRestart;
+
+// A read-only file goes like any other; a file another program holds open goes at
+// the next restart, with the folders it keeps, and the outcome says so: 3010 while
+// anything waits for the restart, 0 when nothing of the installation is left.
+TEST(RemovalWorker, ReadOnlyFilesGoAndHeldOnesAtTheNextRestart) {
+  const std::u16string base = Folder(CSIDL_PROGRAM_FILES);
+  const std::u16string company = base + u"\\HeldMaker";
+  const std::u16string product = company + u"\\HeldProduct";
+  const std::u16string sub = product + u"\\bin";
+  struct File {
+    std::u16string path;
+    bool readOnly;
+    bool held;
+  };
+  const File files[] = {
+      {product + u"\\plain.txt", false, false},
+      {product + u"\\readonly.txt", true, false},
+      {sub + u"\\held.dll", false, true},
+      {sub + u"\\held-readonly.dll", true, true},
+      {product + u"\\other.txt", false, false},
+  };
+  for (bool hold : {true, false}) {
+    SCOPED_TRACE(hold ? "held" : "none held");
+    ForgetPendingAtRestart();
+    for (const std::u16string& folder : {company, product, sub}) ASSERT_TRUE(CreateDirectoryW(W(folder), nullptr));
+    InstallLog log{base, u"HeldMaker", u"HeldProduct", {}, {}};
+    std::vector<UniqueFile> holders;
+    for (const File& f : files) {
+      WriteText(f.path, "installed");
+      if (f.readOnly) {
+        ASSERT_TRUE(SetFileAttributesW(W(f.path), FILE_ATTRIBUTE_READONLY));
+      }
+      if (hold && f.held) {
+        holders.emplace_back(
+            CreateFileW(W(f.path), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(holders.back());
+      }
+      AppendLogText(log, LogFile, f.path);
+    }
+    const std::u16string logPath = product + u"\\uninstall.log";
+    ASSERT_TRUE(WriteInstallLog(logPath, log));
+
+    RemovalJob job;
+    ASSERT_TRUE(LoadRemovalLog(job, logPath));
+    ASSERT_TRUE(StartRemoval(job));
+    WaitForSingleObject(job.thread.get(), INFINITE);
+    StopRemoval(job);
+
+    EXPECT_TRUE(job.left.empty());
+    const std::u16string pending = PendingAtRestart();
+    std::vector<std::u16string> expected;  // newest record first
+    for (const File& f : files) {
+      EXPECT_EQ(Exists(f.path), hold && f.held) << Narrow(f.path);
+      if (hold && f.held) expected.insert(expected.begin(), f.path);
+    }
+    if (hold) {
+      EXPECT_EQ(RemovalExitCode(job), 3010);
+      // The files first, then their folders deepest first: the order the system
+      // works through at the restart.
+      EXPECT_EQ(job.atRestart, expected);
+      std::size_t at = 0;
+      for (const std::u16string& path : {files[3].path, files[2].path, sub, product, company}) {
+        const std::size_t found = pending.find(path + u"|");
+        EXPECT_NE(found, std::u16string::npos) << Narrow(path);
+        EXPECT_GE(found, at) << Narrow(path);
+        at = found;
+      }
+      // Nothing else is left: only the held files and the folders they keep.
+      EXPECT_FALSE(Exists(logPath));
+      EXPECT_TRUE(Exists(sub));
+    } else {
+      EXPECT_EQ(RemovalExitCode(job), 0);
+      EXPECT_TRUE(job.atRestart.empty());
+      EXPECT_EQ(pending, u"");
+      EXPECT_FALSE(Exists(company));
+    }
+    holders.clear();
+    for (const File& f : files) {
+      SetFileAttributesW(W(f.path), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(W(f.path));
+    }
+    for (const std::u16string& folder : {sub, product, company}) RemoveDirectoryW(W(folder));
+  }
+  ForgetPendingAtRestart();
+}
+
+// Watches the machine at every line a removal writes, which it writes before each
+// record it undoes: a removal killed at any of those moments leaves what the
+// state seen there shows.
+class RemovalWatch final : public RunLog {
+ public:
+  struct Moment {
+    bool files, entry, uninstaller, log, note;
+  };
+  std::function<Moment()> look;
+  std::vector<Moment> moments;
+  void Write(std::u16string_view) override { moments.push_back(look()); }
+};
+
+// The uninstall entry and what it leads to stay until everything they list is
+// gone: first the entry, then its uninstaller, then the log, and the note of the
+// removal under way last, so that whoever finds the entry can finish the removal.
+TEST(RemovalWorker, TheUninstallEntryOutlivesEverythingItLists) {
+  const std::u16string base = Folder(CSIDL_PROGRAM_FILES);
+  const std::u16string company = base + u"\\EntryMaker";
+  const std::u16string product = company + u"\\EntryProduct";
+  for (const std::u16string& folder : {company, product, product + u"\\data"})
+    ASSERT_TRUE(CreateDirectoryW(W(folder), nullptr));
+  const std::u16string uninstaller = product + u"\\uninstall.exe";
+  const std::u16string logPath = product + u"\\uninstall.log";
+  const std::vector<std::u16string> files = {product + u"\\a.txt", product + u"\\data\\b.txt",
+                                             product + u"\\c.txt"};
+  InstallLog log{base, u"EntryMaker", u"EntryProduct", {}, {}};
+  for (const std::u16string& f : files) {
+    WriteText(f, "x");
+    AppendLogText(log, LogFile, f);
+  }
+  WriteText(uninstaller, "MZ");
+  // The uninstaller among the files, the entry after them, as the installer records them.
+  AppendLogText(log, LogFile, uninstaller);
+  UninstallEntry entry;
+  entry.name = u"EntryProduct";
+  entry.uninstaller = uninstaller;
+  entry.publisher = u"EntryMaker";
+  entry.location = product;
+  ASSERT_TRUE(WriteUninstallEntry(entry));
+  AppendLogText(log, LogUninstallEntry, entry.name);
+  const std::u16string entryKey = u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\EntryProduct";
+  ASSERT_TRUE(WriteInstallLog(logPath, log));
+
+  RemovalWatch watch;
+  watch.look = [&] {
+    RemovalWatch::Moment m{};
+    for (const std::u16string& f : files) m.files = m.files || Exists(f);
+    m.entry = KeyExists(HKEY_LOCAL_MACHINE, entryKey);
+    m.uninstaller = Exists(uninstaller);
+    m.log = Exists(logPath);
+    std::u16string noted;
+    m.note = ReadInstallMarker(noted);
+    return m;
+  };
+  RemovalJob job;
+  ASSERT_TRUE(LoadRemovalLog(job, logPath));
+  job.runLog = &watch;
+  ASSERT_TRUE(StartRemoval(job));
+  WaitForSingleObject(job.thread.get(), INFINITE);
+  StopRemoval(job);
+  {
+    ASSERT_GT(watch.moments.size(), files.size());
+    bool sawFilesGoneWithEntry = false;
+    for (std::size_t i = 0; i < watch.moments.size(); ++i) {
+      const RemovalWatch::Moment& m = watch.moments[i];
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(m.entry || !m.files);
+      EXPECT_TRUE(m.uninstaller || !m.entry);
+      EXPECT_TRUE(m.log || !m.uninstaller);
+      EXPECT_TRUE(m.note);  // the note outlives every line of the removal
+      sawFilesGoneWithEntry = sawFilesGoneWithEntry || (!m.files && m.entry);
+    }
+    EXPECT_TRUE(sawFilesGoneWithEntry);
+  }
+  std::u16string noted;
+  EXPECT_FALSE(ReadInstallMarker(noted));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, entryKey));
+  EXPECT_FALSE(Exists(company));
+  EXPECT_EQ(RemovalExitCode(job), 0);
 }
 
 TEST(RemovalWorker, JobStatesOfLoadStartAndStop) {

@@ -136,6 +136,34 @@ inline bool MakeLink(const std::u16string& link, const std::u16string& target) {
   return false;
 }
 
+// The paths the system deletes or renames at the next restart, as one text: the
+// Session Manager's PendingFileRenameOperations (REG_MULTI_SZ, each path as
+// "\??\C:\..."), with '|' for every terminator. Wine keeps the requests of
+// MoveFileExW(MOVEFILE_DELAY_UNTIL_REBOOT) there as Windows does.
+inline constexpr wchar_t kSessionManagerKey[] = L"System\\CurrentControlSet\\Control\\Session Manager";
+inline std::u16string PendingAtRestart() {
+  UniqueKey key;
+  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSessionManagerKey, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return {};
+  DWORD bytes = 0;
+  if (::RegQueryValueExW(key.get(), L"PendingFileRenameOperations", nullptr, nullptr, nullptr, &bytes) !=
+      ERROR_SUCCESS)
+    return {};
+  std::u16string text(bytes / 2 + 1, u'\0');
+  ::RegQueryValueExW(key.get(), L"PendingFileRenameOperations", nullptr, nullptr,
+                     reinterpret_cast<BYTE*>(text.data()), &bytes);
+  text.resize(bytes / 2);
+  for (char16_t& c : text)
+    if (c == u'\0') c = u'|';
+  return text;
+}
+
+// Forgets every request for the next restart.
+inline void ForgetPendingAtRestart() {
+  UniqueKey key;
+  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSessionManagerKey, 0, KEY_SET_VALUE, key.put()) == ERROR_SUCCESS)
+    ::RegDeleteValueW(key.get(), L"PendingFileRenameOperations");
+}
+
 // Whether windows can be enumerated: under Wine that needs an X display.
 inline bool HaveDisplay() { return ::GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) > 0; }
 
