@@ -1,9 +1,6 @@
 // Program entry; see entry.h.
 #include "app/entry.h"
 
-#include <objidl.h>
-#include <gdiplus.h>
-
 #include <algorithm>
 #include <memory>
 
@@ -129,8 +126,7 @@ int RunInstaller(HINSTANCE instance) {
   // One window object for the whole run; WM_DESTROY releases what it holds.
   auto window = std::make_unique<InstallerWindow>();
 
-  Gdiplus::GdiplusStartupInput gdiplusInput;  // version 1, no debug callback, background thread
-  window->gdiplusStarted = Gdiplus::GdiplusStartup(&window->gdiplusToken, &gdiplusInput, nullptr) == Gdiplus::Ok;
+  window->StartGraphics();
 
   SetProgramPathFromModule();
   const std::u16string& exePath = ProgramPath();
@@ -143,10 +139,11 @@ int RunInstaller(HINSTANCE instance) {
   } else if (cut != std::u16string::npos) {
     JoinPath(settingsPath, {std::u16string_view(exePath).substr(0, cut), u"script.ini"});
   }
+  std::unique_ptr<SetupSettings> settings;
   if (!settingsPath.empty()) {
-    auto settings = std::make_unique<SetupSettings>();
-    if (LoadSettings(settingsPath, *settings)) {
-      window->settings = std::move(settings);
+    auto loaded = std::make_unique<SetupSettings>();
+    if (LoadSettings(settingsPath, *loaded)) {
+      settings = std::move(loaded);
     } else if (line.settingsFile || (line.Unattended() && FileExists(settingsPath))) {
       // A file named on the command line, or one beside setup.exe in a silent run, that
       // cannot be read: the run never falls back to other settings.
@@ -155,34 +152,36 @@ int RunInstaller(HINSTANCE instance) {
   }
   if (line.PresetsSettings() && refusal.empty()) {
     // Presets make a run with settings, with or without a file.
-    if (!window->settings) {
-      window->settings = std::make_unique<SetupSettings>();
+    if (!settings) {
+      settings = std::make_unique<SetupSettings>();
       const std::u16string programFiles = WindowsSettingsPlatform().programFiles;
-      if (FitsPath(programFiles)) window->settings->path = programFiles;
+      if (FitsPath(programFiles)) settings->path = programFiles;
     }
-    ApplyCommandLine(line, *window->settings);
+    ApplyCommandLine(line, *settings);
   }
+  window->UseSettings(std::move(settings));
   std::u16string productFolder;
   std::u16string why;
   if (line.productFolder && refusal.empty() && !NormalLocalFolder(*line.productFolder, productFolder, &why))
     refusal = u"/dir=" + *line.productFolder + u" cannot be used: " + why + u"; nothing was changed";
-  window->ui = line.ui;
+  // A silent run starts the product's programs only when asked to.
+  window->UseCommandLine(line.ui, productFolder, !line.Unattended() || line.launch);
 
   // One installer at a time, decided before this copy has a window. A copy run
   // by a person shows the running copy's window; an unattended one just ends.
   SingleInstance singleInstance;
   if (singleInstance.Acquire(InstanceMutexName(kProductKeyPath)) == SingleInstance::Result::HeldElsewhere) {
-    if (!window->settings) BringOtherCopyForward(className, title);
-    if (window->gdiplusStarted) Gdiplus::GdiplusShutdown(window->gdiplusToken);
+    if (!window->settings()) BringOtherCopyForward(className, title);
+    window->StopGraphics();
     // The running copy may be writing the same log: this one only adds its lines.
-    NoteExit(OpenRequestedRunLog(line, window->settings.get(), exePath, settingsPath).get(),
+    NoteExit(OpenRequestedRunLog(line, window->settings(), exePath, settingsPath).get(),
              kExitAnotherInstallation, {});
     return kExitAnotherInstallation;
   }
   const std::shared_ptr<RunLog> runLog =
-      OpenRequestedRunLog(line, window->settings.get(), exePath, settingsPath);
+      OpenRequestedRunLog(line, window->settings(), exePath, settingsPath);
   if (!refusal.empty()) {
-    if (window->gdiplusStarted) Gdiplus::GdiplusShutdown(window->gdiplusToken);
+    window->StopGraphics();
     NoteExit(runLog.get(), kExitFailed, refusal);
     return kExitFailed;
   }
@@ -190,8 +189,8 @@ int RunInstaller(HINSTANCE instance) {
   for (const std::u16string& swept : RemoveStalePrivateFolders())
     Note(runLog.get(), u"temporary copy of an earlier removal removed: " + swept);
   // A folder from the command line stands in for the settings' Path.
-  if (!line.productFolder && EndsOnUnusablePath(window->settings.get(), runLog.get())) {
-    if (window->gdiplusStarted) Gdiplus::GdiplusShutdown(window->gdiplusToken);
+  if (!line.productFolder && EndsOnUnusablePath(window->settings(), runLog.get())) {
+    window->StopGraphics();
     NoteExit(runLog.get(), kExitFailed, u"the install folder cannot be used");
     return kExitFailed;
   }
@@ -207,18 +206,8 @@ int RunInstaller(HINSTANCE instance) {
     NoteExit(runLog.get(), kExitFailed, u"the window could not be created");
     return kExitFailed;
   }
-  window->hwnd = hwnd;
   RegisterDeviceArrival(hwnd);
-  window->workerParams.window = hwnd;
-
-  window->workerParams.unattended = false;
-  window->workerParams.showPanel = true;
-  window->workerParams.hidCount = 0;
-  window->workerParams.languageId = kDefaultLanguageId;
-  window->workerParams.runLog = runLog;
-  window->workerParams.productFolder = productFolder;
-  // A silent run starts the product's programs only when asked to.
-  window->workerParams.launchPrograms = !line.Unattended() || line.launch;
+  window->ConnectWorker(runLog);
 
   window->BuildWizard();
 

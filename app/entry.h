@@ -1,6 +1,7 @@
 // The program entry of setup.exe: brings the installer up in a fixed order
 // (title, GDI+, settings, the single-instance check, placement, window class and
-// window, device notifications, worker defaults, wizard) and runs the message loop.
+// window, device notifications, the worker's window and run log, wizard) and runs
+// the message loop.
 #pragma once
 
 #include <windows.h>

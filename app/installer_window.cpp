@@ -18,79 +18,87 @@ InstallerWindow::~InstallerWindow() {
   ReleaseWindowResources();
 }
 
+bool InstallerWindow::StartGraphics() {
+  Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback, background thread
+  gdiplusStarted_ = Gdiplus::GdiplusStartup(&gdiplusToken_, &input, nullptr) == Gdiplus::Ok;
+  return gdiplusStarted_;
+}
+
+void InstallerWindow::StopGraphics() {
+  if (!gdiplusStarted_) return;
+  Gdiplus::GdiplusShutdown(gdiplusToken_);
+  gdiplusStarted_ = false;
+}
+
+void InstallerWindow::UseCommandLine(UiLevel ui, std::u16string productFolder, bool launchPrograms) {
+  ui_ = ui;
+  workerParams_.productFolder = std::move(productFolder);
+  workerParams_.launchPrograms = launchPrograms;
+}
+
+void InstallerWindow::ConnectWorker(std::shared_ptr<RunLog> runLog) {
+  workerParams_.window = hwnd_;
+  workerParams_.runLog = std::move(runLog);
+}
+
 bool InstallerWindow::PlaceWindow() {
-  fade = FadeState{};
-  blend = BLENDFUNCTION{AC_SRC_OVER, 0, kWindowAlphaMin, AC_SRC_ALPHA};
-  dragging = false;
-  dragOffsetX = dragOffsetY = 0;
-  sourcePoint = POINT{0, 0};
-  position = POINT{0, 0};
+  fade_ = FadeState{};
+  blend_ = BLENDFUNCTION{AC_SRC_OVER, 0, kWindowAlphaMin, AC_SRC_ALPHA};
+  dragging_ = false;
+  dragOffsetX_ = dragOffsetY_ = 0;
+  sourcePoint_ = POINT{0, 0};
+  position_ = POINT{0, 0};
 
   POINT cursor{0, 0};
   GetCursorPos(&cursor);
   HMONITOR monitor = MonitorFromPoint(cursor, MONITOR_DEFAULTTONEAREST);
-  scale = DisplayScale(MonitorDpi(monitor));
-  size = SIZE{scale.ToScreen(kWindowWidth), scale.ToScreen(kWindowHeight)};
+  scale_ = DisplayScale(MonitorDpi(monitor));
+  size_ = SIZE{scale_.ToScreen(kWindowWidth), scale_.ToScreen(kWindowHeight)};
   MONITORINFOEXW info{};
   info.cbSize = sizeof(info);
   if (GetMonitorInfoW(monitor, &info)) {
     // The full monitor rectangle, not the work area; C++ division truncates toward zero.
     const RECT& r = info.rcMonitor;
-    position.x = r.left + (r.right - r.left - size.cx) / 2;
-    position.y = r.top + (r.bottom - r.top - size.cy) / 2;
+    position_.x = r.left + (r.right - r.left - size_.cx) / 2;
+    position_.y = r.top + (r.bottom - r.top - size_.cy) / 2;
   }
   return true;
 }
 
 void InstallerWindow::PresentFrame() {
-  blend.SourceConstantAlpha = fade.windowAlpha;
+  blend_.SourceConstantAlpha = fade_.windowAlpha;
   // A failed presentation leaves the previous picture on screen; nothing to do.
-  UpdateLayeredWindow(hwnd, screenDc, &position, &size, surfaces.frame.dc(), &sourcePoint, 0, &blend, ULW_ALPHA);
-  ++presentedFrames;
+  UpdateLayeredWindow(hwnd_, screenDc_, &position_, &size_, surfaces_.frame.dc(), &sourcePoint_, 0, &blend_, ULW_ALPHA);
+  ++presentedFrames_;
 }
 
 void InstallerWindow::StartTimer() {
-  if (fade.timerRunning) return;
-  SetTimer(hwnd, kAnimationTimerId, kAnimationPeriodMs, nullptr);
-  fade.timerRunning = true;
+  if (fade_.timerRunning) return;
+  SetTimer(hwnd_, kAnimationTimerId, kAnimationPeriodMs, nullptr);
+  fade_.timerRunning = true;
 }
 
 void InstallerWindow::StopTimer() {
-  if (!fade.timerRunning) return;
-  KillTimer(hwnd, kAnimationTimerId);
-  fade.timerRunning = false;
+  if (!fade_.timerRunning) return;
+  KillTimer(hwnd_, kAnimationTimerId);
+  fade_.timerRunning = false;
 }
 
 void InstallerWindow::OnTimer() {
   if (!widgetsCreated_) {
     // A window never shown has nothing to draw: only its fade state moves on
     // (to the close that ends the program).
-    StepFades(fade, *this);
-    fade.repaintAll = false;
+    StepFades(fade_, *this);
+    fade_.repaintAll = false;
     return;
   }
   const bool changed = AnimateTick();
-  switch (ChooseFrame(fade.repaintAll, changed)) {
+  switch (ChooseFrame(fade_.repaintAll, changed)) {
     case FrameKind::Full: RepaintAll(); break;
     case FrameKind::Incremental: UpdateFrame(); break;
     case FrameKind::None: break;
   }
-  fade.repaintAll = false;
-}
-
-SkinButton* InstallerWindow::Button(ButtonId id) const {
-  switch (id) {
-    case ButtonId::Close: return closeButton.get();
-    case ButtonId::Chinese: return chineseButton.get();
-    case ButtonId::English: return englishButton.get();
-    case ButtonId::Italian: return italianButton.get();
-    case ButtonId::German: return germanButton.get();
-    case ButtonId::Korean: return koreanButton.get();
-    case ButtonId::Browse: return browseButton.get();
-    case ButtonId::Agree: return agreeButton.get();
-    case ButtonId::Disagree: return disagreeButton.get();
-  }
-  return nullptr;
+  fade_.repaintAll = false;
 }
 
 namespace {
@@ -100,28 +108,28 @@ std::int32_t MouseY(LPARAM lParam) { return static_cast<std::int32_t>(HIWORD(lPa
 }  // namespace
 
 void InstallerWindow::OnMouseMove(LPARAM lParam) {
-  const std::int32_t x = scale.ToLayout(MouseX(lParam)), y = scale.ToLayout(MouseY(lParam));
-  if (fade.inputEnabled) {
-    RouteWithAvailability(fade.page, [&](ButtonId id, bool available) {
-      SkinButton* b = Button(id);
+  const std::int32_t x = scale_.ToLayout(MouseX(lParam)), y = scale_.ToLayout(MouseY(lParam));
+  if (fade_.inputEnabled) {
+    RouteWithAvailability(fade_.page, [&](ButtonId id, bool available) {
+      SkinButton* b = pages_.Button(id);
       return b != nullptr && b->Hover(x, y, available);
     });
   }
-  if (dragging) {
+  if (dragging_) {
     POINT cursor{0, 0};
     GetCursorPos(&cursor);
-    position.x = cursor.x - dragOffsetX;
-    position.y = cursor.y - dragOffsetY;
+    position_.x = cursor.x - dragOffsetX_;
+    position_.y = cursor.y - dragOffsetY_;
     PresentFrame();
   }
 }
 
 void InstallerWindow::OnButtonDown(LPARAM lParam) {
-  const std::int32_t x = scale.ToLayout(MouseX(lParam)), y = scale.ToLayout(MouseY(lParam));
+  const std::int32_t x = scale_.ToLayout(MouseX(lParam)), y = scale_.ToLayout(MouseY(lParam));
   bool taken = false;
-  if (fade.inputEnabled) {
-    RouteWithAvailability(fade.page, [&](ButtonId id, bool available) {
-      SkinButton* b = Button(id);
+  if (fade_.inputEnabled) {
+    RouteWithAvailability(fade_.page, [&](ButtonId id, bool available) {
+      SkinButton* b = pages_.Button(id);
       const bool took = b != nullptr && b->Press(x, y, available);
       taken = taken || took;
       return took;
@@ -129,50 +137,50 @@ void InstallerWindow::OnButtonDown(LPARAM lParam) {
   }
   if (!taken) {
     // The drag moves the window in screen pixels.
-    dragging = true;
-    dragOffsetX = MouseX(lParam);
-    dragOffsetY = MouseY(lParam);
+    dragging_ = true;
+    dragOffsetX_ = MouseX(lParam);
+    dragOffsetY_ = MouseY(lParam);
   }
-  SetCapture(hwnd);
+  SetCapture(hwnd_);
 }
 
 void InstallerWindow::OnButtonUp(LPARAM lParam) {
-  const std::int32_t x = scale.ToLayout(MouseX(lParam)), y = scale.ToLayout(MouseY(lParam));
-  if (fade.inputEnabled) {
-    RouteRelease([&] { return fade.page; },
+  const std::int32_t x = scale_.ToLayout(MouseX(lParam)), y = scale_.ToLayout(MouseY(lParam));
+  if (fade_.inputEnabled) {
+    RouteRelease([&] { return fade_.page; },
                  [&](ButtonId id) {
-                   if (SkinButton* b = Button(id)) b->Release(x, y);
+                   if (SkinButton* b = pages_.Button(id)) b->Release(x, y);
                  });
   }
-  dragging = false;
+  dragging_ = false;
   ReleaseCapture();
 }
 
 void InstallerWindow::OnProgress(const COPYDATASTRUCT* data) {
-  if (data == nullptr || !texts) return;
+  if (data == nullptr || !texts_) return;
   exitTracker_.OnProgress(data->dwData);
-  ProgressReaction r = ReactToProgress(data->dwData, data->lpData, data->cbData, *texts);
+  ProgressReaction r = ReactToProgress(data->dwData, data->lpData, data->cbData, *texts_);
   switch (r.kind) {
     case ProgressReaction::Kind::None: break;
     case ProgressReaction::Kind::StatusLine:
-      if (statusLine) statusLine->SetText(r.text);
+      if (pages_.installing) pages_.installing->status.SetText(r.text);
       break;
     case ProgressReaction::Kind::ErrorBox:
       // Modal; the worker waits inside SendMessageW until the box is closed. An
       // unattended run may have nobody to close it, so there it closes itself; a
       // silent or passive run from the command line shows none: the run log and the
       // exit code tell, and the worker goes on at once as after a box.
-      if (ui != UiLevel::Full) {
-        Note(workerParams.runLog.get(), u"message not shown in a silent run: " + r.text);
-      } else if (workerParams.unattended) {
-        MessageBoxClosingAfter(hwnd, W(r.text), W(GetText(*texts, r.captionIndex)), kUnattendedBoxLimitMs);
+      if (ui_ != UiLevel::Full) {
+        Note(workerParams_.runLog.get(), u"message not shown in a silent run: " + r.text);
+      } else if (workerParams_.unattended) {
+        MessageBoxClosingAfter(hwnd_, W(r.text), W(GetText(*texts_, r.captionIndex)), kUnattendedBoxLimitMs);
       } else {
-        MessageBoxW(hwnd, W(r.text), W(GetText(*texts, r.captionIndex)), MB_OK);
+        MessageBoxW(hwnd_, W(r.text), W(GetText(*texts_, r.captionIndex)), MB_OK);
       }
       break;
     case ProgressReaction::Kind::Complete: OnCompletion(); break;
     case ProgressReaction::Kind::Steps:
-      if (progressBar) progressBar->SetCount(r.stepsDone, r.stepsTotal);
+      if (pages_.installing) pages_.installing->progress.SetCount(r.stepsDone, r.stepsTotal);
       break;
   }
 }
@@ -180,7 +188,7 @@ void InstallerWindow::OnProgress(const COPYDATASTRUCT* data) {
 void InstallerWindow::OnDeviceChange(WPARAM event, LPARAM record) {
   const std::u16string_view path = ArrivalInterfacePath(event, record);
   if (path.empty() || !IsTouchDevicePath(path)) return;
-  if (fade.page != WizardPage::Device || fade.Alpha(WizardPage::Device) != 255) return;
+  if (fade_.page != WizardPage::Device || fade_.Alpha(WizardPage::Device) != 255) return;
   StartInstall();
 }
 
@@ -205,8 +213,8 @@ LRESULT InstallerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_PAINT: {
       // The layered window's picture comes only from UpdateLayeredWindow.
       PAINTSTRUCT ps;
-      BeginPaint(hwnd, &ps);
-      EndPaint(hwnd, &ps);
+      BeginPaint(hwnd_, &ps);
+      EndPaint(hwnd_, &ps);
       return 0;
     }
     case WM_CLOSE:
@@ -216,89 +224,67 @@ LRESULT InstallerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       break;
     case WM_DESTROY:
       ReleaseWindowResources();
-      settings.reset();
-      if (gdiplusStarted) {
-        Gdiplus::GdiplusShutdown(gdiplusToken);
-        gdiplusStarted = false;
-      }
+      settings_.reset();
+      StopGraphics();
       PostQuitMessage(exitCode_);
       return 0;
     default: break;
   }
-  return DefWindowProcW(hwnd, message, wParam, lParam);
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
 LRESULT CALLBACK InstallerWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     auto* self = static_cast<InstallerWindow*>(create->lpCreateParams);
-    if (self) self->hwnd = hwnd;
+    if (self) self->hwnd_ = hwnd;
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
   auto* self = reinterpret_cast<InstallerWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    self->hwnd = nullptr;
+    self->hwnd_ = nullptr;
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
   return self->HandleMessage(message, wParam, lParam);
 }
 
 void InstallerWindow::ReleasePlan() {
-  if (!plan) return;
-  if (plan->workerThread) {
-    plan->runFlag = false;
-    plan->workerThread.reset();  // closes the handle without waiting
+  if (!plan_) return;
+  if (plan_->workerThread) {
+    plan_->runFlag = false;
+    plan_->workerThread.reset();  // closes the handle without waiting
   }
   // The worker ends right after its completion code; give it that moment. One
   // that is still running (the window was destroyed some other way) keeps its
   // plan: freeing it under the worker would be worse than leaving it to the
   // process's end.
   if (workerWatch_ && WaitForSingleObject(workerWatch_.get(), workerRunning_ ? 0 : 5000) != WAIT_OBJECT_0) {
-    plan->runFlag = false;
-    plan.release();
+    plan_->runFlag = false;
+    plan_.release();
     workerWatch_.reset();
     return;
   }
   workerWatch_.reset();
-  ResetInstallPlan(*plan);
-  if (plan->tree) FreePackageTree(*plan->tree);
-  plan.reset();
+  ResetInstallPlan(*plan_);
+  if (plan_->tree) FreePackageTree(*plan_->tree);
+  plan_.reset();
 }
 
 void InstallerWindow::ReleaseWindowResources() {
-  if (hwnd) StopTimer();
-  closeButton.reset();
-  logoPanel.reset();
-  chineseButton.reset();
-  englishButton.reset();
-  italianButton.reset();
-  germanButton.reset();
-  koreanButton.reset();
-  licenseTitle.reset();
-  pathTitle.reset();
-  licenseBox.reset();
-  pathLabel.reset();
-  browseButton.reset();
-  agreeButton.reset();
-  disagreeButton.reset();
-  waitingBar.reset();
-  devicePrompt.reset();
-  touchTrail.reset();
-  statusLine.reset();
-  devicePicture.reset();
-  progressBar.reset();
+  if (hwnd_) StopTimer();
+  pages_.Release();
   ReleasePlan();
-  if (texts) {
-    FreeTexts(*texts);
-    texts.reset();
+  if (texts_) {
+    FreeTexts(*texts_);
+    texts_.reset();
   }
-  surfaces.frame.Release();
-  surfaces.background.Release();
-  if (screenDc) {
-    ReleaseDC(nullptr, screenDc);
-    screenDc = nullptr;
+  surfaces_.frame.Release();
+  surfaces_.background.Release();
+  if (screenDc_) {
+    ReleaseDC(nullptr, screenDc_);
+    screenDc_ = nullptr;
   }
 }
 

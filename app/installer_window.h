@@ -1,10 +1,12 @@
 // The installer's one window: a borderless layered popup whose picture is
 // composed off screen and presented with per-pixel alpha and a window alpha.
 // InstallerWindow owns every long-lived object of the interface: the surfaces,
-// the widgets of the four wizard pages, the text table, the install plan with
-// its package, the worker parameters and the settings. All of it lives on the
-// window thread; a running install worker shares only the plan (its run flag
-// and the contents it reads) and reaches the window through WM_COPYDATA.
+// the wizard's pages with their widgets (wizard_pages.h), the text table, the
+// install plan with its package, the worker parameters and the settings. It
+// places the window, routes its messages to the pages and presents the frames
+// they draw. All of it lives on the window thread; a running install worker
+// shares only the plan (its run flag and the contents it reads) and reaches the
+// window through WM_COPYDATA.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "app/wizard_pages.h"
 #include "core/command_line.h"
 #include "core/exit_code.h"
 #include "core/install_plan.h"
@@ -21,13 +24,6 @@
 #include "core/texts.h"
 #include "core/wizard_state.h"
 #include "skin/draw_surface.h"
-#include "skin/image_panel.h"
-#include "skin/progress_bar.h"
-#include "skin/scroll_text.h"
-#include "skin/skin_button.h"
-#include "skin/text_label.h"
-#include "skin/touch_trail.h"
-#include "skin/wrapped_text.h"
 #include "system/win_handles.h"
 
 namespace touch {
@@ -42,9 +38,12 @@ inline constexpr UINT kDeviceWaitPeriodMs = 250;
 // send WM_DPICHANGED (the SDK names it only for newer targets than ours).
 inline constexpr UINT kGetDpiScaledSize = 0x02E4;
 
-class InstallerWindow final : public WizardActions {
+class InstallerWindowTestPeer;
+
+class InstallerWindow final : public WizardActions, private PageCommands {
  public:
   InstallerWindow() = default;
+  // Releases what WM_DESTROY has not (a window never created, a test's object).
   ~InstallerWindow() override;
   InstallerWindow(const InstallerWindow&) = delete;
   InstallerWindow& operator=(const InstallerWindow&) = delete;
@@ -52,105 +51,65 @@ class InstallerWindow final : public WizardActions {
   // The window procedure of the class; the InstallerWindow comes with
   // CreateWindowExW's creation parameter.
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+  // The start-up, in the order the program's entry calls it.
+  // GDI+ for the window's pictures, shut down at WM_DESTROY (or by StopGraphics).
+  bool StartGraphics();
+  void StopGraphics();
+  // The settings file beside the program: the run is unattended with them.
+  void UseSettings(std::unique_ptr<SetupSettings> settings) { settings_ = std::move(settings); }
+  const SetupSettings* settings() const { return settings_.get(); }
+  // What the command line asked for beyond the settings: how much of the
+  // interface the run shows, the product folder that stands in for the settings'
+  // Path (empty: none) and whether the product's programs start afterwards.
+  void UseCommandLine(UiLevel ui, std::u16string productFolder, bool launchPrograms);
   // Initial state and the position centred on the monitor under the cursor.
   bool PlaceWindow();
+  // After CreateWindowExW: the worker reports to this window and notes its
+  // events in runLog (null: no run log).
+  void ConnectWorker(std::shared_ptr<RunLog> runLog);
   // Creates the texts and the empty plan, then chooses the first page (and may
   // start the installation at once); the surfaces and the widgets are created
   // when the window is first shown, before its first frame.
   bool BuildWizard();
+
+  HWND hwnd() const { return hwnd_; }
+  // The exit code the program ends with.
+  int exitCode() const { return exitCode_; }
+
+ private:
+  friend class InstallerWindowTestPeer;
+  friend void ApplyLanguage(InstallerWindow& window, std::uint32_t languageId);
+
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // Frames (frame.cpp).
   void PresentFrame();
+  void RepaintAll();
+  void UpdateFrame();
   // One timer tick: the fades, the widget steps; true when a frame is due.
   bool AnimateTick();
   // WM_TIMER: the tick, then the frame it calls for.
   void OnTimer();
-  void UpdateFrame();
-  void RepaintAll();
-  void StartInstall();
-  void ReleaseWindowResources();
-
-  // Click actions.
-  void OnClose();
-  void OnBrowse();
-  void OnAgree();
-  void OnLanguage(std::uint32_t languageId);
-  // The worker's completion code.
-  void OnCompletion();
-
   void StartTimer();
   void StopTimer();
 
-  // Window thread state; public so that the start-up code, the language switch
-  // and the tests read and set it directly.
-  HWND hwnd = nullptr;
-  HDC screenDc = nullptr;
-  SkinSurfaces surfaces;
-  // The monitor's DPI over 96: the window and its surfaces are the layout's
-  // size times it, and mouse positions are divided by it before the hit tests.
-  DisplayScale scale;
-  POINT position{0, 0};
-  SIZE size{kWindowWidth, kWindowHeight};
-  POINT sourcePoint{0, 0};
-  BLENDFUNCTION blend{AC_SRC_OVER, 0, kWindowAlphaMin, AC_SRC_ALPHA};
-  FadeState fade;
-  bool dragging = false;
-  std::int32_t dragOffsetX = 0;
-  std::int32_t dragOffsetY = 0;
-  ULONG_PTR gdiplusToken = 0;
-  bool gdiplusStarted = false;
+  // PageCommands: the buttons' clicks.
+  void OnClose() override;
+  void OnBrowse() override;
+  void OnAgree() override;
+  void OnLanguage(std::uint32_t languageId) override;
 
-  std::unique_ptr<SkinButton> closeButton;
-  std::unique_ptr<ImagePanel> logoPanel;
-  std::unique_ptr<SkinButton> chineseButton;
-  std::unique_ptr<SkinButton> englishButton;
-  std::unique_ptr<SkinButton> italianButton;
-  std::unique_ptr<SkinButton> germanButton;
-  std::unique_ptr<SkinButton> koreanButton;
-  std::unique_ptr<WrappedText> licenseTitle;
-  std::unique_ptr<WrappedText> pathTitle;
-  std::unique_ptr<ScrollText> licenseBox;
-  std::unique_ptr<TextLabel> pathLabel;
-  std::unique_ptr<SkinButton> browseButton;
-  std::unique_ptr<SkinButton> agreeButton;
-  std::unique_ptr<SkinButton> disagreeButton;
-  std::unique_ptr<ImagePanel> waitingBar;
-  std::unique_ptr<TextLabel> devicePrompt;
-  std::unique_ptr<TouchTrail> touchTrail;
-  std::unique_ptr<TextLabel> statusLine;
-  std::unique_ptr<ImagePanel> devicePicture;
-  // On the Installing page, between the trail and the status line.
-  std::unique_ptr<ProgressBar> progressBar;
-
-  std::unique_ptr<TextTable> texts;
-  std::unique_ptr<InstallPlan> plan;
-  WorkerParams workerParams;
-  std::unique_ptr<SetupSettings> settings;
-  // How much of the interface the command line lets the run show.
-  UiLevel ui = UiLevel::Full;
-
-  // Frames handed to UpdateLayeredWindow, for the start-up timing and tests.
-  std::uint32_t presentedFrames = 0;
-
-  // The button of a role; null before BuildWizard.
-  SkinButton* Button(ButtonId id) const;
-  // Where the keyboard's focus is and whether its ring shows.
-  const KeyboardFocus& keyboardFocus() const { return focus_; }
-  // The exit code the program ends with.
-  int exitCode() const { return exitCode_; }
-  bool workerRunning() const { return workerRunning_; }
-  // The texts, license and install target of the current language on the widgets.
-  void ShowLanguageOnWidgets();
-  // Whether the widgets and their pictures exist: from the window's first show.
-  bool widgetsCreated() const { return widgetsCreated_; }
-
- private:
   // WizardActions, called from the fade step.
   void EnterPage(WizardPage page) override;
   void FadedOutFor(WizardPage replacement) override;
   bool TouchDevicePresent() override;
+  void StartInstall() override;
   void StopTimerAndHide() override;
   void PostClose() override;
+
+  // The worker's completion code.
+  void OnCompletion();
 
   // WM_DPICHANGED: the window moved to a monitor of another scale.
   void OnDpiChanged(WPARAM dpi, LPARAM suggested);
@@ -159,11 +118,11 @@ class InstallerWindow final : public WizardActions {
   static bool SizeAtDpi(WPARAM dpi, LPARAM size);
   // Surfaces of the window's size at the scale, the background drawn on one.
   void CreateSurfaces();
-  void CreateLanguageWidgets();
-  void CreateLaterWidgets();
-  // Surfaces and all widgets at once, showing the current language: the first
+  // Surfaces and all pages at once, showing the current language: the first
   // show of a window that started with settings.
   void CreateWidgets();
+  // The texts, license and install target of the current language on the pages.
+  void ShowLanguageOnWidgets();
 
   void PresentFirstFrame();
   void ChooseFirstPage();
@@ -184,8 +143,36 @@ class InstallerWindow final : public WizardActions {
   void OnProgress(const COPYDATASTRUCT* data);
   void OnDeviceChange(WPARAM event, LPARAM record);
   void ReleasePlan();
-  void DrawPageWidgets(WizardPage page, bool full);
+  void ReleaseWindowResources();
 
+  HWND hwnd_ = nullptr;
+  HDC screenDc_ = nullptr;
+  SkinSurfaces surfaces_;
+  // The monitor's DPI over 96: the window and its surfaces are the layout's
+  // size times it, and mouse positions are divided by it before the hit tests.
+  DisplayScale scale_;
+  POINT position_{0, 0};
+  SIZE size_{kWindowWidth, kWindowHeight};
+  POINT sourcePoint_{0, 0};
+  BLENDFUNCTION blend_{AC_SRC_OVER, 0, kWindowAlphaMin, AC_SRC_ALPHA};
+  FadeState fade_;
+  bool dragging_ = false;
+  std::int32_t dragOffsetX_ = 0;
+  std::int32_t dragOffsetY_ = 0;
+  ULONG_PTR gdiplusToken_ = 0;
+  bool gdiplusStarted_ = false;
+
+  WizardPages pages_;
+  std::unique_ptr<TextTable> texts_;
+  std::unique_ptr<InstallPlan> plan_;
+  WorkerParams workerParams_;
+  std::unique_ptr<SetupSettings> settings_;
+  // How much of the interface the command line lets the run show.
+  UiLevel ui_ = UiLevel::Full;
+
+  // Frames handed to UpdateLayeredWindow, for the start-up timing and tests.
+  std::uint32_t presentedFrames_ = 0;
+  // Where the keyboard's focus is and whether its ring shows.
   KeyboardFocus focus_;
   ExitCodeTracker exitTracker_;
   int exitCode_ = kExitUserCancelled;

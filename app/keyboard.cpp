@@ -13,26 +13,26 @@ constexpr ButtonId kAllButtons[] = {ButtonId::Close,   ButtonId::Chinese, Button
 }  // namespace
 
 void InstallerWindow::OnKeyDown(WPARAM key, LPARAM flags) {
-  if (!fade.inputEnabled) return;
+  if (!fade_.inputEnabled) return;
   const bool repeated = (flags & (LPARAM{1} << 30)) != 0;  // the key was already down
   const KeyCommand command = CommandForKey(static_cast<std::uint32_t>(key), GetKeyState(VK_SHIFT) < 0, repeated);
   if (command == KeyCommand::None) return;
-  focus_.FollowPage(fade.page);
+  focus_.FollowPage(fade_.page);
   switch (command) {
     case KeyCommand::Next: focus_.Move(1); break;
     case KeyCommand::Previous: focus_.Move(-1); break;
     case KeyCommand::Press:
       if (!focus_.focused) break;
-      if (SkinButton* b = Button(focus_.button)) b->Click();
+      if (SkinButton* b = pages_.Button(focus_.button)) b->Click();
       break;
     case KeyCommand::Close: OnClose(); break;
     case KeyCommand::LineUp: ScrollLicense(-kScrollLineStep); break;
     case KeyCommand::LineDown: ScrollLicense(kScrollLineStep); break;
     case KeyCommand::PageUp:
-      if (licenseBox) ScrollLicense(-licenseBox->logic().PageStep());
+      if (pages_.license) ScrollLicense(-pages_.license->license.logic().PageStep());
       break;
     case KeyCommand::PageDown:
-      if (licenseBox) ScrollLicense(licenseBox->logic().PageStep());
+      if (pages_.license) ScrollLicense(pages_.license->license.logic().PageStep());
       break;
     case KeyCommand::None: break;
   }
@@ -40,25 +40,25 @@ void InstallerWindow::OnKeyDown(WPARAM key, LPARAM flags) {
 }
 
 void InstallerWindow::OnMouseWheel(WPARAM wParam) {
-  if (!fade.inputEnabled) return;
+  if (!fade_.inputEnabled) return;
   ScrollLicense(ScrollLogic::WheelStep(GET_WHEEL_DELTA_WPARAM(wParam)));
 }
 
 void InstallerWindow::ScrollLicense(std::int32_t delta) {
-  if (fade.page != WizardPage::License || !licenseBox || delta == 0) return;
-  licenseBox->logic().ScrollBy(delta);
+  if (fade_.page != WizardPage::License || !pages_.license || delta == 0) return;
+  pages_.license->license.logic().ScrollBy(delta);
 }
 
 void InstallerWindow::FollowPageFocus() {
-  if (focus_.FollowPage(fade.page)) ShowFocusRing();
+  if (focus_.FollowPage(fade_.page)) ShowFocusRing();
 }
 
 void InstallerWindow::ShowFocusRing() {
   // A click may have moved to another page: the ring waits for the focus to
   // follow it (on the next tick) rather than staying on the old page's button.
-  const bool onPage = focus_.page == fade.page;
+  const bool onPage = focus_.page == fade_.page;
   for (ButtonId id : kAllButtons)
-    if (SkinButton* b = Button(id)) b->SetFocusRing(focus_.focused && onPage && id == focus_.button);
+    if (SkinButton* b = pages_.Button(id)) b->SetFocusRing(focus_.focused && onPage && id == focus_.button);
 }
 
 }  // namespace touch

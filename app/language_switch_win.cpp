@@ -19,29 +19,24 @@ std::u16string ProgramFilesFolder() {
 }  // namespace
 
 void ApplyLanguage(InstallerWindow& w, std::uint32_t languageId) {
-  LoadTexts(*w.texts, languageId);
-  LoadPackageResource(nullptr, *w.plan);
-  w.workerParams.languageId = languageId;
-  w.workerParams.targetFolder = w.settings ? w.settings->path : ProgramFilesFolder();
+  LoadTexts(*w.texts_, languageId);
+  LoadPackageResource(nullptr, *w.plan_);
+  w.workerParams_.languageId = languageId;
+  w.workerParams_.targetFolder = w.settings_ ? w.settings_->path : ProgramFilesFolder();
   // A window not shown yet has no widgets; they get all of this when created.
-  if (w.widgetsCreated()) w.ShowLanguageOnWidgets();
+  if (w.widgetsCreated_) w.ShowLanguageOnWidgets();
 }
 
 void InstallerWindow::ShowLanguageOnWidgets() {
-  const TextTable& t = *texts;
-  licenseTitle->SetText(GetText(t, kTextLicenseTitle));
-  pathTitle->SetText(GetText(t, kTextPathCaption));
-  browseButton->SetCaption(GetText(t, kTextBrowse));
-  agreeButton->SetCaption(GetText(t, kTextAgree));
-  disagreeButton->SetCaption(GetText(t, kTextDisagree));
-  devicePrompt->SetText(GetText(t, kTextDevicePrompt));
-  statusLine->SetText(GetText(t, kTextPreparing));
+  const TextTable& t = *texts_;
+  pages_.ForEach([&](WizardPage, auto& page) { page.Relabel(t); });
 
-  if (const LicenseEntry* e = ChooseLicense(plan->licenses, LanguageToLicenseCode(workerParams.languageId));
+  LicensePage& license = *pages_.license;
+  if (const LicenseEntry* e = ChooseLicense(plan_->licenses, LanguageToLicenseCode(workerParams_.languageId));
       e && e->file)
-    licenseBox->SetText(LicenseTextOf(e->file->data.get(), e->file->size));
+    license.license.SetText(LicenseTextOf(e->file->data.get(), e->file->size));
 
-  pathLabel->SetText(InstallTargetOf(workerParams.targetFolder, *plan));
+  license.path.SetText(InstallTargetOf(workerParams_.targetFolder, *plan_));
 }
 
 }  // namespace touch

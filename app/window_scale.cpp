@@ -9,13 +9,13 @@
 namespace touch {
 
 void InstallerWindow::CreateSurfaces() {
-  HDC windowDc = GetDC(hwnd);
-  surfaces.frame.Create(windowDc, kWindowWidth, kWindowHeight, scale);
-  surfaces.background.Create(windowDc, kWindowWidth, kWindowHeight, scale);
-  ReleaseDC(hwnd, windowDc);
+  HDC windowDc = GetDC(hwnd_);
+  surfaces_.frame.Create(windowDc, kWindowWidth, kWindowHeight, scale_);
+  surfaces_.background.Create(windowDc, kWindowWidth, kWindowHeight, scale_);
+  ReleaseDC(hwnd_, windowDc);
   // The background is drawn once per scale; widgets erase by copying from it.
-  UniqueGraphics g = surfaces.background.MakeGraphics();
-  if (std::unique_ptr<SkinImage> bg = LoadSkinImage(200, ArtworkFor(&surfaces)); bg && bg->get() && g)
+  UniqueGraphics g = surfaces_.background.MakeGraphics();
+  if (std::unique_ptr<SkinImage> bg = LoadSkinImage(200, ArtworkFor(&surfaces_)); bg && bg->get() && g)
     Gdiplus::DllExports::GdipDrawImageRectI(g.get(), bg->get(), 0, 0, kWindowWidth, kWindowHeight);
 }
 
@@ -29,26 +29,23 @@ bool InstallerWindow::SizeAtDpi(WPARAM dpi, LPARAM size) {
 
 void InstallerWindow::OnDpiChanged(WPARAM dpi, LPARAM suggested) {
   const DisplayScale next(LOWORD(dpi));
-  if (next != scale) {
+  if (next != scale_) {
     // A drag in progress keeps the same point of the window under the cursor.
-    dragOffsetX = MulDiv(dragOffsetX, static_cast<int>(next.dpi()), static_cast<int>(scale.dpi()));
-    dragOffsetY = MulDiv(dragOffsetY, static_cast<int>(next.dpi()), static_cast<int>(scale.dpi()));
-    scale = next;
-    size = SIZE{scale.ToScreen(kWindowWidth), scale.ToScreen(kWindowHeight)};
-    if (surfaces.frame.dc()) CreateSurfaces();
-    // Text hinted at the new pixel size may wrap elsewhere.
-    if (licenseTitle) licenseTitle->Remeasure();
-    if (pathTitle) pathTitle->Remeasure();
-    if (licenseBox) licenseBox->Remeasure();
+    dragOffsetX_ = MulDiv(dragOffsetX_, static_cast<int>(next.dpi()), static_cast<int>(scale_.dpi()));
+    dragOffsetY_ = MulDiv(dragOffsetY_, static_cast<int>(next.dpi()), static_cast<int>(scale_.dpi()));
+    scale_ = next;
+    size_ = SIZE{scale_.ToScreen(kWindowWidth), scale_.ToScreen(kWindowHeight)};
+    if (surfaces_.frame.dc()) CreateSurfaces();
+    pages_.ForEach([](WizardPage, auto& page) { RemeasurePage(page); });
   }
   // The system's rectangle has the size SizeAtDpi gave it (or, on systems that
   // do not ask, the old size scaled by the same ratio); its corner places the
   // window, and the size stays the one computed here so that it always matches
   // the surfaces pixel for pixel.
-  if (const auto* r = reinterpret_cast<const RECT*>(suggested)) position = POINT{r->left, r->top};
-  if (!closeButton) return;  // before BuildWizard: its first frame comes at the new scale
+  if (const auto* r = reinterpret_cast<const RECT*>(suggested)) position_ = POINT{r->left, r->top};
+  if (!pages_.close) return;  // before BuildWizard: its first frame comes at the new scale
   RepaintAll();
-  fade.repaintAll = false;
+  fade_.repaintAll = false;
 }
 
 }  // namespace touch

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "core/contrast.h"
 #include "core/language_switch.h"
 #include "core/text16.h"
+#include "installer_window_test_peer.h"
 #include "skin/gdiplus_owners.h"
 #include "test_window_class.h"
 
@@ -38,34 +40,34 @@ class InstallerWindowTest : public ::testing::Test {
     ASSERT_TRUE(gdiplus_.ok());
     const HINSTANCE instance = test::RegisterTestWindowClass(kClass);
     SetCursorPos(10, 10);
-    w_.settings = Settings();
+    w_.UseSettings(Settings());
     w_.PlaceWindow();
     HWND hwnd = CreateWindowExW(WS_EX_LAYERED, kClass, L"test", WS_POPUP, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
                                 nullptr, nullptr, instance, &w_);
     ASSERT_NE(hwnd, nullptr);
-    ASSERT_EQ(w_.hwnd, hwnd);
+    ASSERT_EQ(w_.hwnd(), hwnd);
     ASSERT_TRUE(w_.BuildWizard());
   }
   void TearDown() override {
-    if (w_.hwnd) DestroyWindow(w_.hwnd);
+    if (w_.hwnd()) DestroyWindow(w_.hwnd());
   }
 
   // The settings the program found beside it; none unless a fixture says so.
   virtual std::unique_ptr<SetupSettings> Settings() { return nullptr; }
 
-  LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) { return SendMessageW(w_.hwnd, message, wParam, lParam); }
+  LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) { return SendMessageW(w_.hwnd(), message, wParam, lParam); }
   // Ticks (without the message loop) until a tick presents nothing.
   void Settle() {
     for (int i = 0; i < 200; ++i) {
-      const auto before = w_.presentedFrames;
-      w_.OnTimer();
-      if (w_.presentedFrames == before) return;
+      const auto before = p_.presentedFrames();
+      p_.OnTimer();
+      if (p_.presentedFrames() == before) return;
     }
     FAIL() << "the window never came to rest";
   }
   void FillFrame(std::uint32_t value) {
     GdiFlush();
-    std::uint32_t* bits = w_.surfaces.frame.bits();
+    std::uint32_t* bits = p_.surfaces().frame.bits();
     std::fill(bits, bits + kWindowWidth * kWindowHeight, value);
   }
   static bool Inside(const SkinRect& r, int x, int y) {
@@ -78,93 +80,120 @@ class InstallerWindowTest : public ::testing::Test {
 
   GdiplusSession gdiplus_;
   InstallerWindow w_;
+  InstallerWindowTestPeer p_{w_};
 };
 
 TEST_F(InstallerWindowTest, StartsHiddenCentredOnTheMonitorAndFadesIn) {
   // Xvfb's screen is 1280 x 800.
-  EXPECT_EQ(w_.position.x, (1280 - 706) / 2);
-  EXPECT_EQ(w_.position.y, (800 - 402) / 2);
-  EXPECT_EQ(w_.fade.page, WizardPage::Language);
-  EXPECT_EQ(w_.fade.mode, WindowMode::Showing);
-  EXPECT_TRUE(w_.fade.timerRunning);
-  EXPECT_FALSE(w_.fade.inputEnabled);
+  EXPECT_EQ(p_.position().x, (1280 - 706) / 2);
+  EXPECT_EQ(p_.position().y, (800 - 402) / 2);
+  EXPECT_EQ(p_.fade().page, WizardPage::Language);
+  EXPECT_EQ(p_.fade().mode, WindowMode::Showing);
+  EXPECT_TRUE(p_.fade().timerRunning);
+  EXPECT_FALSE(p_.fade().inputEnabled);
   // The first tick ran as the window was shown: one full frame at window alpha 35.
-  EXPECT_EQ(w_.presentedFrames, 1u);
-  EXPECT_EQ(w_.blend.SourceConstantAlpha, 35);
-  EXPECT_FALSE(w_.fade.repaintAll);
+  EXPECT_EQ(p_.presentedFrames(), 1u);
+  EXPECT_EQ(p_.blend().SourceConstantAlpha, 35);
+  EXPECT_FALSE(p_.fade().repaintAll);
   Settle();
-  EXPECT_EQ(w_.blend.SourceConstantAlpha, 255);
-  EXPECT_TRUE(w_.fade.inputEnabled);
+  EXPECT_EQ(p_.blend().SourceConstantAlpha, 255);
+  EXPECT_TRUE(p_.fade().inputEnabled);
+}
+
+// What a page visits is what it shows: every widget inside the window, and its
+// buttons exactly those the mouse and the keyboard are routed to, in that order.
+TEST_F(InstallerWindowTest, EachPageVisitsItsWidgetsAndTheButtonsItRoutes) {
+  int pages = 0;
+  p_.pages().ForEach([&](WizardPage id, auto& page) {
+    ++pages;
+    const int index = static_cast<int>(id);
+    int widgets = 0;
+    std::vector<const SkinButton*> visited;
+    page.VisitWidgets([&](auto& widget) {
+      ++widgets;
+      const SkinRect r = widget.rect();
+      EXPECT_TRUE(r.width > 0 && r.height > 0 && r.x >= 0 && r.y >= 0 && r.x + r.width <= kWindowWidth &&
+                  r.y + r.height <= kWindowHeight)
+          << "page " << index << ", widget " << widgets << ": " << r.x << "," << r.y << " " << r.width << " x "
+          << r.height;
+      if constexpr (std::is_same_v<std::decay_t<decltype(widget)>, SkinButton>) visited.push_back(&widget);
+    });
+    EXPECT_GT(widgets, 0) << "page " << index;
+    std::vector<const SkinButton*> routed;
+    for (ButtonId b : PageButtons(id)) routed.push_back(p_.pages().Button(b));
+    EXPECT_EQ(visited, routed) << "page " << index;
+  });
+  EXPECT_EQ(pages, kPageCount);
 }
 
 TEST_F(InstallerWindowTest, DuringTheFadeInAClickOnAButtonDragsTheWindow) {
-  const POINT p = Centre(*w_.englishButton);
+  const POINT p = Centre(p_.button(ButtonId::English));
   Send(WM_LBUTTONDOWN, MK_LBUTTON, At(p.x, p.y));
-  EXPECT_EQ(w_.englishButton->state(), ButtonState::Normal);
-  EXPECT_TRUE(w_.dragging);
+  EXPECT_EQ(p_.button(ButtonId::English).state(), ButtonState::Normal);
+  EXPECT_TRUE(p_.dragging());
   SetCursorPos(700, 500);
   Send(WM_MOUSEMOVE, MK_LBUTTON, At(p.x, p.y));
-  EXPECT_EQ(w_.position.x, 700 - p.x);
-  EXPECT_EQ(w_.position.y, 500 - p.y);
+  EXPECT_EQ(p_.position().x, 700 - p.x);
+  EXPECT_EQ(p_.position().y, 500 - p.y);
   Send(WM_LBUTTONUP, 0, At(p.x, p.y));
-  EXPECT_FALSE(w_.dragging);
-  EXPECT_EQ(w_.fade.page, WizardPage::Language) << "no language was chosen";
+  EXPECT_FALSE(p_.dragging());
+  EXPECT_EQ(p_.fade().page, WizardPage::Language) << "no language was chosen";
 }
 
 TEST_F(InstallerWindowTest, PressOnAButtonNeverDragsAndReleaseOutsideResetsIt) {
   Settle();
-  const POINT p = Centre(*w_.germanButton);
+  const POINT p = Centre(p_.button(ButtonId::German));
   Send(WM_LBUTTONDOWN, MK_LBUTTON, At(p.x, p.y));
-  EXPECT_EQ(w_.germanButton->state(), ButtonState::Pressed);
-  EXPECT_FALSE(w_.dragging);
+  EXPECT_EQ(p_.button(ButtonId::German).state(), ButtonState::Pressed);
+  EXPECT_FALSE(p_.dragging());
   Send(WM_LBUTTONUP, 0, At(5, 390));
-  EXPECT_EQ(w_.germanButton->state(), ButtonState::Normal);
-  EXPECT_EQ(w_.fade.page, WizardPage::Language);
+  EXPECT_EQ(p_.button(ButtonId::German).state(), ButtonState::Normal);
+  EXPECT_EQ(p_.fade().page, WizardPage::Language);
 
   // A press outside every button drags even with input enabled.
   Send(WM_LBUTTONDOWN, MK_LBUTTON, At(300, 20));
-  EXPECT_TRUE(w_.dragging);
+  EXPECT_TRUE(p_.dragging());
   Send(WM_LBUTTONUP, 0, At(300, 20));
 }
 
 TEST_F(InstallerWindowTest, AClickOnALanguageButtonMovesToTheLicensePage) {
   Settle();
-  const POINT p = Centre(*w_.italianButton);
+  const POINT p = Centre(p_.button(ButtonId::Italian));
   Send(WM_MOUSEMOVE, 0, At(p.x, p.y));
   Send(WM_LBUTTONDOWN, MK_LBUTTON, At(p.x, p.y));
   Send(WM_LBUTTONUP, 0, At(p.x, p.y));
-  EXPECT_EQ(w_.fade.page, WizardPage::License);
-  EXPECT_FALSE(w_.fade.inputEnabled);
-  EXPECT_EQ(w_.workerParams.languageId, 1040u);
-  ASSERT_TRUE(w_.agreeButton->caption());
-  EXPECT_EQ(*w_.agreeButton->caption(), GetText(*w_.texts, kTextAgree));
-  EXPECT_NE(*w_.agreeButton->caption(), u"Agree");
+  EXPECT_EQ(p_.fade().page, WizardPage::License);
+  EXPECT_FALSE(p_.fade().inputEnabled);
+  EXPECT_EQ(p_.workerParams().languageId, 1040u);
+  ASSERT_TRUE(p_.button(ButtonId::Agree).caption());
+  EXPECT_EQ(*p_.button(ButtonId::Agree).caption(), GetText(p_.texts(), kTextAgree));
+  EXPECT_NE(*p_.button(ButtonId::Agree).caption(), u"Agree");
 }
 
 TEST_F(InstallerWindowTest, AQuietTickPresentsNothingAndAHoverChangeRedrawsTwoButtons) {
   Settle();
-  const POINT english = Centre(*w_.englishButton);
-  const POINT italian = Centre(*w_.italianButton);
+  const POINT english = Centre(p_.button(ButtonId::English));
+  const POINT italian = Centre(p_.button(ButtonId::Italian));
   Send(WM_MOUSEMOVE, 0, At(english.x, english.y));
-  EXPECT_EQ(w_.englishButton->state(), ButtonState::Hover);
+  EXPECT_EQ(p_.button(ButtonId::English).state(), ButtonState::Hover);
   Settle();
 
   constexpr std::uint32_t kSentinel = 0x12345678;
   FillFrame(kSentinel);
-  auto frames = w_.presentedFrames;
-  w_.OnTimer();
-  EXPECT_EQ(w_.presentedFrames, frames);
+  auto frames = p_.presentedFrames();
+  p_.OnTimer();
+  EXPECT_EQ(p_.presentedFrames(), frames);
   GdiFlush();
-  const std::uint32_t* bits = w_.surfaces.frame.bits();
+  const std::uint32_t* bits = p_.surfaces().frame.bits();
   EXPECT_EQ(std::count(bits, bits + kWindowWidth * kWindowHeight, kSentinel), kWindowWidth * kWindowHeight);
 
   Send(WM_MOUSEMOVE, 0, At(italian.x, italian.y));
-  EXPECT_EQ(w_.englishButton->state(), ButtonState::Normal);
-  EXPECT_EQ(w_.italianButton->state(), ButtonState::Hover);
-  w_.OnTimer();
-  EXPECT_EQ(w_.presentedFrames, frames + 1);
+  EXPECT_EQ(p_.button(ButtonId::English).state(), ButtonState::Normal);
+  EXPECT_EQ(p_.button(ButtonId::Italian).state(), ButtonState::Hover);
+  p_.OnTimer();
+  EXPECT_EQ(p_.presentedFrames(), frames + 1);
   GdiFlush();
-  const SkinRect a = w_.englishButton->rect(), b = w_.italianButton->rect();
+  const SkinRect a = p_.button(ButtonId::English).rect(), b = p_.button(ButtonId::Italian).rect();
   int changedInA = 0, changedInB = 0, changedElsewhere = 0;
   for (int y = 0; y < kWindowHeight; ++y)
     for (int x = 0; x < kWindowWidth; ++x) {
@@ -179,25 +208,25 @@ TEST_F(InstallerWindowTest, AQuietTickPresentsNothingAndAHoverChangeRedrawsTwoBu
 }
 
 TEST_F(InstallerWindowTest, ProgressMessagesReachTheStatusLineOrAreIgnored) {
-  const std::u16string before = w_.statusLine->text().value_or(u"");
+  const std::u16string before = p_.pages().installing->status.text().value_or(u"");
   for (ULONG_PTR code : {2u, 7u, 20u, 99u}) {
     COPYDATASTRUCT cd{code, 0, nullptr};
     EXPECT_EQ(Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cd)), 0);
-    EXPECT_EQ(w_.statusLine->text().value_or(u""), before) << code;
-    EXPECT_EQ(w_.fade.mode, WindowMode::Showing);
+    EXPECT_EQ(p_.pages().installing->status.text().value_or(u""), before) << code;
+    EXPECT_EQ(p_.fade().mode, WindowMode::Showing);
   }
   const std::u16string path = u"C:\\Program Files\\Orvanel\\TouchKit\\panel.exe";
   COPYDATASTRUCT copy{0, static_cast<DWORD>(2 * (path.size() + 1)), const_cast<char16_t*>(path.c_str())};
   Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
-  EXPECT_EQ(w_.statusLine->text().value_or(u""), GetText(*w_.texts, kTextCopyingFile) + u"\r\n" + path);
+  EXPECT_EQ(p_.pages().installing->status.text().value_or(u""), GetText(p_.texts(), kTextCopyingFile) + u"\r\n" + path);
 
   Settle();
-  w_.StopTimer();  // as when the window is hidden
+  p_.StopTimer();  // as when the window is hidden
   COPYDATASTRUCT done{18, 0, nullptr};
   Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&done));
-  EXPECT_EQ(w_.fade.mode, WindowMode::Closing);
-  EXPECT_TRUE(w_.fade.timerRunning) << "the timer is started again so the fade can end";
-  EXPECT_FALSE(w_.fade.inputEnabled);
+  EXPECT_EQ(p_.fade().mode, WindowMode::Closing);
+  EXPECT_TRUE(p_.fade().timerRunning) << "the timer is started again so the fade can end";
+  EXPECT_FALSE(p_.fade().inputEnabled);
 }
 
 // A key as the message loop hands it to the window.
@@ -205,53 +234,53 @@ constexpr LPARAM kFirstPress = 1;
 constexpr LPARAM kRepeat = LPARAM{1} << 30 | 1;
 
 TEST_F(InstallerWindowTest, KeysDoNothingWhileTheWindowFadesIn) {
-  ASSERT_FALSE(w_.fade.inputEnabled);
+  ASSERT_FALSE(p_.fade().inputEnabled);
   for (WPARAM key : {VK_TAB, VK_RETURN, VK_SPACE, VK_ESCAPE}) Send(WM_KEYDOWN, key, kFirstPress);
-  EXPECT_EQ(w_.fade.page, WizardPage::Language);
-  EXPECT_EQ(w_.fade.mode, WindowMode::Showing);
-  EXPECT_FALSE(w_.keyboardFocus().focused);
-  EXPECT_FALSE(w_.chineseButton->focusRing());
+  EXPECT_EQ(p_.fade().page, WizardPage::Language);
+  EXPECT_EQ(p_.fade().mode, WindowMode::Showing);
+  EXPECT_FALSE(p_.keyboardFocus().focused);
+  EXPECT_FALSE(p_.button(ButtonId::Chinese).focusRing());
 }
 
 TEST_F(InstallerWindowTest, TabAndEnterChooseALanguageAndTheLicensePageStartsOnAgree) {
   Settle();
   // The mouse alone never shows the ring.
-  const POINT p = Centre(*w_.germanButton);
+  const POINT p = Centre(p_.button(ButtonId::German));
   Send(WM_MOUSEMOVE, 0, At(p.x, p.y));
   Send(WM_LBUTTONDOWN, MK_LBUTTON, At(5, 390));
   Send(WM_LBUTTONUP, 0, At(5, 390));
   Settle();
   for (ButtonId id : {ButtonId::Close, ButtonId::Chinese, ButtonId::English, ButtonId::German})
-    EXPECT_FALSE(w_.Button(id)->focusRing());
+    EXPECT_FALSE(p_.button(id).focusRing());
 
   Send(WM_KEYDOWN, 'A', kFirstPress);  // not a key the window answers
-  EXPECT_FALSE(w_.keyboardFocus().focused);
+  EXPECT_FALSE(p_.keyboardFocus().focused);
   // Before the first Tab nothing is focused: Enter and Space press nothing.
   Send(WM_KEYDOWN, VK_RETURN, kFirstPress);
   Send(WM_KEYDOWN, VK_SPACE, kFirstPress);
-  EXPECT_EQ(w_.fade.page, WizardPage::Language);
-  EXPECT_FALSE(w_.chineseButton->focusRing());
+  EXPECT_EQ(p_.fade().page, WizardPage::Language);
+  EXPECT_FALSE(p_.button(ButtonId::Chinese).focusRing());
   Send(WM_KEYDOWN, VK_TAB, kFirstPress);
-  EXPECT_TRUE(w_.chineseButton->focusRing()) << "the first Tab lands on the first language";
+  EXPECT_TRUE(p_.button(ButtonId::Chinese).focusRing()) << "the first Tab lands on the first language";
   Send(WM_KEYDOWN, VK_TAB, kFirstPress);
-  EXPECT_TRUE(w_.englishButton->focusRing());
-  EXPECT_TRUE(w_.englishButton->dirty()) << "the ring is drawn at the next tick";
-  EXPECT_FALSE(w_.chineseButton->focusRing());
+  EXPECT_TRUE(p_.button(ButtonId::English).focusRing());
+  EXPECT_TRUE(p_.button(ButtonId::English).dirty()) << "the ring is drawn at the next tick";
+  EXPECT_FALSE(p_.button(ButtonId::Chinese).focusRing());
   Send(WM_KEYDOWN, VK_RETURN, kFirstPress);
-  EXPECT_EQ(w_.fade.page, WizardPage::License);
-  EXPECT_EQ(w_.workerParams.languageId, 1033u);
-  EXPECT_FALSE(w_.englishButton->focusRing()) << "the ring leaves the page that goes";
+  EXPECT_EQ(p_.fade().page, WizardPage::License);
+  EXPECT_EQ(p_.workerParams().languageId, 1033u);
+  EXPECT_FALSE(p_.button(ButtonId::English).focusRing()) << "the ring leaves the page that goes";
 
   // During the cross-fade a key does nothing.
-  w_.OnTimer();
+  p_.OnTimer();
   Send(WM_KEYDOWN, VK_ESCAPE, kFirstPress);
-  EXPECT_EQ(w_.fade.mode, WindowMode::Showing);
+  EXPECT_EQ(p_.fade().mode, WindowMode::Showing);
   Settle();
-  EXPECT_FALSE(w_.agreeButton->focusRing()) << "the new page comes with nothing focused";
+  EXPECT_FALSE(p_.button(ButtonId::Agree).focusRing()) << "the new page comes with nothing focused";
   Send(WM_KEYDOWN, VK_RETURN, kFirstPress);
-  EXPECT_EQ(w_.fade.page, WizardPage::License);
+  EXPECT_EQ(p_.fade().page, WizardPage::License);
   Send(WM_KEYDOWN, VK_TAB, kFirstPress);
-  EXPECT_TRUE(w_.agreeButton->focusRing());
+  EXPECT_TRUE(p_.button(ButtonId::Agree).focusRing());
 
   // Shift+Tab goes back, round through the close button.
   BYTE keys[256] = {};
@@ -259,56 +288,56 @@ TEST_F(InstallerWindowTest, TabAndEnterChooseALanguageAndTheLicensePageStartsOnA
   keys[VK_SHIFT] = 0x80;
   SetKeyboardState(keys);
   Send(WM_KEYDOWN, VK_TAB, kFirstPress);
-  EXPECT_TRUE(w_.browseButton->focusRing());
+  EXPECT_TRUE(p_.button(ButtonId::Browse).focusRing());
   Send(WM_KEYDOWN, VK_TAB, kFirstPress);
-  EXPECT_TRUE(w_.closeButton->focusRing());
+  EXPECT_TRUE(p_.button(ButtonId::Close).focusRing());
   keys[VK_SHIFT] = 0;
   SetKeyboardState(keys);
   Send(WM_KEYDOWN, VK_TAB, kFirstPress);
-  EXPECT_TRUE(w_.browseButton->focusRing());
-  EXPECT_FALSE(w_.closeButton->focusRing());
+  EXPECT_TRUE(p_.button(ButtonId::Browse).focusRing());
+  EXPECT_FALSE(p_.button(ButtonId::Close).focusRing());
   Send(WM_KEYDOWN, VK_TAB, kRepeat);  // a held Tab keeps moving
-  EXPECT_TRUE(w_.agreeButton->focusRing());
+  EXPECT_TRUE(p_.button(ButtonId::Agree).focusRing());
   Send(WM_KEYDOWN, VK_SPACE, kRepeat);  // a held Space is no press
-  EXPECT_EQ(w_.fade.page, WizardPage::License);
+  EXPECT_EQ(p_.fade().page, WizardPage::License);
   Send(WM_KEYDOWN, VK_SPACE, kFirstPress);
-  EXPECT_EQ(w_.fade.page, WizardPage::Device);
+  EXPECT_EQ(p_.fade().page, WizardPage::Device);
 }
 
 TEST_F(InstallerWindowTest, EscapeDoesWhatTheCloseButtonDoes) {
   Settle();
-  w_.OnLanguage(1031);
+  p_.OnLanguage(1031);
   Settle();
   Send(WM_KEYDOWN, VK_ESCAPE, kFirstPress);
-  EXPECT_EQ(w_.fade.mode, WindowMode::Closing);
-  EXPECT_FALSE(w_.fade.inputEnabled);
+  EXPECT_EQ(p_.fade().mode, WindowMode::Closing);
+  EXPECT_FALSE(p_.fade().inputEnabled);
 }
 
 TEST_F(InstallerWindowTest, TheFocusRingIsDrawnInsideTheFocusedButton) {
   Settle();
-  const SkinRect r = w_.englishButton->rect();
-  const std::uint32_t face = w_.surfaces.frame.Pixel(r.x + r.width / 2, r.y + 1);
+  const SkinRect r = p_.button(ButtonId::English).rect();
+  const std::uint32_t face = p_.surfaces().frame.Pixel(r.x + r.width / 2, r.y + 1);
   Send(WM_KEYDOWN, VK_TAB, kFirstPress);
   Send(WM_KEYDOWN, VK_TAB, kFirstPress);
-  w_.OnTimer();
+  p_.OnTimer();
   GdiFlush();
   // The ring's top line one pixel inside the button, 3:1 or more from the face
   // it covers (the chip over the dark background: a white ring).
-  const std::uint32_t ring = w_.surfaces.frame.Pixel(r.x + r.width / 2, r.y + 1);
+  const std::uint32_t ring = p_.surfaces().frame.Pixel(r.x + r.width / 2, r.y + 1);
   const auto luminance = [](std::uint32_t p) {
     return RelativeLuminance(static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
                              static_cast<std::uint8_t>(p));
   };
   EXPECT_GE(ContrastRatio(luminance(face), luminance(ring)), 3.0);
   Send(WM_KEYDOWN, VK_TAB, kFirstPress);
-  const std::uint32_t before = w_.surfaces.frame.Pixel(r.x + r.width / 2, r.y + 1);
-  w_.OnTimer();
-  EXPECT_NE(w_.surfaces.frame.Pixel(r.x + r.width / 2, r.y + 1), before) << "the ring moved on";
+  const std::uint32_t before = p_.surfaces().frame.Pixel(r.x + r.width / 2, r.y + 1);
+  p_.OnTimer();
+  EXPECT_NE(p_.surfaces().frame.Pixel(r.x + r.width / 2, r.y + 1), before) << "the ring moved on";
 }
 
 TEST_F(InstallerWindowTest, StepCountsFillTheProgressBarSmoothly) {
-  ASSERT_TRUE(w_.progressBar);
-  const SkinRect bar = w_.progressBar->rect();
+  ASSERT_TRUE(p_.pages().installing);
+  const SkinRect bar = p_.pages().installing->progress.rect();
   EXPECT_EQ(bar.width, 421);
   // Between the trail's area (to y 330) and the status line (from y 355).
   EXPECT_GE(bar.y, 330);
@@ -319,22 +348,22 @@ TEST_F(InstallerWindowTest, StepCountsFillTheProgressBarSmoothly) {
     COPYDATASTRUCT cd{24, bytes, count};
     EXPECT_EQ(Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cd)), 0);
   };
-  const std::u16string status = w_.statusLine->text().value_or(u"");
+  const std::u16string status = p_.pages().installing->status.text().value_or(u"");
   sendSteps(14, 28);
-  EXPECT_EQ(w_.progressBar->fill().target, 210);
-  EXPECT_EQ(w_.statusLine->text().value_or(u""), status) << "the status line stays";
-  w_.OnTimer();
-  EXPECT_GT(w_.progressBar->fill().shown, 0);
-  EXPECT_LT(w_.progressBar->fill().shown, 210) << "filled over several ticks";
+  EXPECT_EQ(p_.pages().installing->progress.fill().target, 210);
+  EXPECT_EQ(p_.pages().installing->status.text().value_or(u""), status) << "the status line stays";
+  p_.OnTimer();
+  EXPECT_GT(p_.pages().installing->progress.fill().shown, 0);
+  EXPECT_LT(p_.pages().installing->progress.fill().shown, 210) << "filled over several ticks";
   // The bar moves on every tick, on whichever page is shown.
-  for (int i = 0; i < 60; ++i) w_.OnTimer();
-  EXPECT_EQ(w_.progressBar->fill().shown, 210);
+  for (int i = 0; i < 60; ++i) p_.OnTimer();
+  EXPECT_EQ(p_.pages().installing->progress.fill().shown, 210);
 
   sendSteps(20, 28, 12);  // not a step count
-  EXPECT_EQ(w_.progressBar->fill().target, 210);
+  EXPECT_EQ(p_.pages().installing->progress.fill().target, 210);
   sendSteps(28, 28);
-  for (int i = 0; i < 60; ++i) w_.OnTimer();
-  EXPECT_EQ(w_.progressBar->fill().shown, 421);
+  for (int i = 0; i < 60; ++i) p_.OnTimer();
+  EXPECT_EQ(p_.pages().installing->progress.fill().shown, 421);
 }
 
 TEST_F(InstallerWindowTest, DeviceArrivalsOutsideAFullyShownDevicePageAreIgnored) {
@@ -347,50 +376,50 @@ TEST_F(InstallerWindowTest, DeviceArrivalsOutsideAFullyShownDevicePageAreIgnored
 
   Settle();
   EXPECT_EQ(Send(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, lp), 0);  // Language page
-  EXPECT_EQ(w_.fade.page, WizardPage::Language);
+  EXPECT_EQ(p_.fade().page, WizardPage::Language);
 
-  w_.OnAgree();  // straight to the Device page, still fading in
-  w_.OnTimer();
-  ASSERT_LT(w_.fade.Alpha(WizardPage::Device), 255);
+  p_.OnAgree();  // straight to the Device page, still fading in
+  p_.OnTimer();
+  ASSERT_LT(p_.fade().Alpha(WizardPage::Device), 255);
   Send(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, lp);
-  EXPECT_EQ(w_.fade.page, WizardPage::Device);
-  EXPECT_FALSE(w_.workerRunning());
+  EXPECT_EQ(p_.fade().page, WizardPage::Device);
+  EXPECT_FALSE(p_.workerRunning());
 
   // A removal record and a record too short for its name start nothing.
   Send(WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, lp);
   iface->dbcc_size = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name) + 2 * 10;
   Send(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, lp);
-  EXPECT_EQ(w_.fade.page, WizardPage::Device);
+  EXPECT_EQ(p_.fade().page, WizardPage::Device);
 }
 
 // Moves to a monitor of another scale, as the system reports it: the new DPI in
 // both words of wParam and the window's rectangle scaled to it.
-void MoveToDpi(InstallerWindow& w, std::uint32_t dpi, POINT corner) {
+void MoveToDpi(HWND window, std::uint32_t dpi, POINT corner) {
   RECT suggested{corner.x, corner.y, corner.x + MulDiv(kWindowWidth, dpi, 96), corner.y + MulDiv(kWindowHeight, dpi, 96)};
-  SendMessageW(w.hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
 }
 
-std::vector<std::uint32_t> FramePixels(const InstallerWindow& w) {
+std::vector<std::uint32_t> FramePixels(InstallerWindowTestPeer& w) {
   GdiFlush();
-  const std::uint32_t* bits = w.surfaces.frame.bits();
-  return std::vector<std::uint32_t>(bits, bits + static_cast<std::size_t>(w.size.cx) * w.size.cy);
+  const std::uint32_t* bits = w.surfaces().frame.bits();
+  return std::vector<std::uint32_t>(bits, bits + static_cast<std::size_t>(w.size().cx) * w.size().cy);
 }
 
 TEST_F(InstallerWindowTest, AMoveToAMonitorOfAnotherScaleRedrawsTheWindowAtThatScale) {
   Settle();
-  const std::vector<std::uint32_t> atLayoutScale = FramePixels(w_);
-  const auto frames = w_.presentedFrames;
+  const std::vector<std::uint32_t> atLayoutScale = FramePixels(p_);
+  const auto frames = p_.presentedFrames();
 
-  MoveToDpi(w_, 192, POINT{40, 30});
-  EXPECT_EQ(w_.scale.dpi(), 192u);
-  EXPECT_EQ(w_.size.cx, 1412);
-  EXPECT_EQ(w_.size.cy, 804);
-  EXPECT_EQ(w_.position.x, 40);
-  EXPECT_EQ(w_.position.y, 30);
-  EXPECT_EQ(w_.surfaces.frame.width(), 1412);
-  EXPECT_EQ(w_.surfaces.background.height(), 804);
-  EXPECT_EQ(w_.presentedFrames, frames + 1) << "one full frame at once";
-  EXPECT_EQ(w_.englishButton->rect().width, 52) << "widgets keep their layout rectangles";
+  MoveToDpi(w_.hwnd(), 192, POINT{40, 30});
+  EXPECT_EQ(p_.scale().dpi(), 192u);
+  EXPECT_EQ(p_.size().cx, 1412);
+  EXPECT_EQ(p_.size().cy, 804);
+  EXPECT_EQ(p_.position().x, 40);
+  EXPECT_EQ(p_.position().y, 30);
+  EXPECT_EQ(p_.surfaces().frame.width(), 1412);
+  EXPECT_EQ(p_.surfaces().background.height(), 804);
+  EXPECT_EQ(p_.presentedFrames(), frames + 1) << "one full frame at once";
+  EXPECT_EQ(p_.button(ButtonId::English).rect().width, 52) << "widgets keep their layout rectangles";
 
   // The frame is the 200 % pictures laid one for one on the screen's pixels:
   // below the language buttons only the background (200 + 200), and on the
@@ -423,24 +452,24 @@ TEST_F(InstallerWindowTest, AMoveToAMonitorOfAnotherScaleRedrawsTheWindowAtThatS
   int checked = 0, matched = 0;
   for (int y = 2 * 305; y < 804; ++y)
     for (int x = 0; x < 1412; ++x, ++checked)
-      if (alike(w_.surfaces.frame.Pixel(x, y), over(pixel(*background, x, y), 0))) ++matched;
+      if (alike(p_.surfaces().frame.Pixel(x, y), over(pixel(*background, x, y), 0))) ++matched;
   EXPECT_EQ(matched, checked) << "background";
-  const SkinRect e = w_.englishButton->rect();
+  const SkinRect e = p_.button(ButtonId::English).rect();
   checked = matched = 0;
   for (int y = 0; y < 2 * e.height; ++y)
     for (int x = 0; x < 2 * e.width; ++x, ++checked) {
       const int fx = 2 * e.x + x, fy = 2 * e.y + y;
-      if (alike(w_.surfaces.frame.Pixel(fx, fy), over(pixel(*button, x, y), over(pixel(*background, fx, fy), 0))))
+      if (alike(p_.surfaces().frame.Pixel(fx, fy), over(pixel(*button, x, y), over(pixel(*background, fx, fy), 0))))
         ++matched;
     }
   EXPECT_GE(matched, checked * 99 / 100) << "English button";
 
   // Back at 96 DPI the frame is the one it was, pixel for pixel: the pictures
   // went back to their 100 % set.
-  MoveToDpi(w_, 96, POINT{287, 199});
-  EXPECT_EQ(w_.size.cx, 706);
-  EXPECT_EQ(w_.size.cy, 402);
-  EXPECT_EQ(FramePixels(w_), atLayoutScale);
+  MoveToDpi(w_.hwnd(), 96, POINT{287, 199});
+  EXPECT_EQ(p_.size().cx, 706);
+  EXPECT_EQ(p_.size().cy, 402);
+  EXPECT_EQ(FramePixels(p_), atLayoutScale);
 }
 
 TEST_F(InstallerWindowTest, TheSizeItAsksForAtANewScaleIsTheSizeItTakes) {
@@ -457,38 +486,38 @@ TEST_F(InstallerWindowTest, TheSizeItAsksForAtANewScaleIsTheSizeItTakes) {
     EXPECT_EQ(asked.cy, c.cy) << c.dpi;
     RECT suggested{10, 20, 10 + asked.cx, 20 + asked.cy};
     Send(WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi), reinterpret_cast<LPARAM>(&suggested));
-    EXPECT_EQ(w_.size.cx, asked.cx) << c.dpi;
-    EXPECT_EQ(w_.size.cy, asked.cy) << c.dpi;
-    EXPECT_EQ(w_.surfaces.frame.width(), asked.cx) << c.dpi;
-    EXPECT_EQ(w_.surfaces.frame.height(), asked.cy) << c.dpi;
+    EXPECT_EQ(p_.size().cx, asked.cx) << c.dpi;
+    EXPECT_EQ(p_.size().cy, asked.cy) << c.dpi;
+    EXPECT_EQ(p_.surfaces().frame.width(), asked.cx) << c.dpi;
+    EXPECT_EQ(p_.surfaces().frame.height(), asked.cy) << c.dpi;
   }
   EXPECT_EQ(Send(kGetDpiScaledSize, MAKEWPARAM(144, 144), 0), FALSE);
 }
 
 TEST_F(InstallerWindowTest, AtTwiceTheScaleTheMouseMeetsTheButtonsAtTheirScaledPlaces) {
-  MoveToDpi(w_, 192, POINT{0, 0});
+  MoveToDpi(w_.hwnd(), 192, POINT{0, 0});
   Settle();
-  const POINT english = Centre(*w_.englishButton);
-  const POINT italian = Centre(*w_.italianButton);
+  const POINT english = Centre(p_.button(ButtonId::English));
+  const POINT italian = Centre(p_.button(ButtonId::Italian));
 
   // The layout place itself is now in the window's upper left quarter, on no button.
   Send(WM_LBUTTONDOWN, MK_LBUTTON, At(english.x, english.y));
-  EXPECT_TRUE(w_.dragging);
-  EXPECT_EQ(w_.englishButton->state(), ButtonState::Normal);
+  EXPECT_TRUE(p_.dragging());
+  EXPECT_EQ(p_.button(ButtonId::English).state(), ButtonState::Normal);
   Send(WM_LBUTTONUP, 0, At(english.x, english.y));
 
   // A hover change redraws exactly the two buttons' scaled rectangles.
   Send(WM_MOUSEMOVE, 0, At(2 * english.x, 2 * english.y));
-  EXPECT_EQ(w_.englishButton->state(), ButtonState::Hover);
+  EXPECT_EQ(p_.button(ButtonId::English).state(), ButtonState::Hover);
   Settle();
   constexpr std::uint32_t kSentinel = 0x12345678;
   GdiFlush();
-  std::fill(w_.surfaces.frame.bits(), w_.surfaces.frame.bits() + 1412 * 804, kSentinel);
+  std::fill(p_.surfaces().frame.bits(), p_.surfaces().frame.bits() + 1412 * 804, kSentinel);
   Send(WM_MOUSEMOVE, 0, At(2 * italian.x + 1, 2 * italian.y + 1));
-  EXPECT_EQ(w_.italianButton->state(), ButtonState::Hover);
-  w_.OnTimer();
-  const std::vector<std::uint32_t> bits = FramePixels(w_);
-  const SkinRect a = w_.scale.Cover(w_.englishButton->rect()), b = w_.scale.Cover(w_.italianButton->rect());
+  EXPECT_EQ(p_.button(ButtonId::Italian).state(), ButtonState::Hover);
+  p_.OnTimer();
+  const std::vector<std::uint32_t> bits = FramePixels(p_);
+  const SkinRect a = p_.scale().Cover(p_.button(ButtonId::English).rect()), b = p_.scale().Cover(p_.button(ButtonId::Italian).rect());
   int changedInA = 0, changedInB = 0, changedElsewhere = 0;
   for (int y = 0; y < 804; ++y)
     for (int x = 0; x < 1412; ++x) {
@@ -502,34 +531,34 @@ TEST_F(InstallerWindowTest, AtTwiceTheScaleTheMouseMeetsTheButtonsAtTheirScaledP
   EXPECT_EQ(changedElsewhere, 0);
 
   // The last screen pixel of the Italian button still hits it; the next does not.
-  const SkinRect r = w_.italianButton->rect();
+  const SkinRect r = p_.button(ButtonId::Italian).rect();
   Send(WM_MOUSEMOVE, 0, At(2 * (r.x + r.width) - 1, 2 * (r.y + r.height) - 1));
-  EXPECT_EQ(w_.italianButton->state(), ButtonState::Hover);
+  EXPECT_EQ(p_.button(ButtonId::Italian).state(), ButtonState::Hover);
   Send(WM_MOUSEMOVE, 0, At(2 * (r.x + r.width), 2 * (r.y + r.height) - 1));
-  EXPECT_EQ(w_.italianButton->state(), ButtonState::Normal);
+  EXPECT_EQ(p_.button(ButtonId::Italian).state(), ButtonState::Normal);
 
   Send(WM_MOUSEMOVE, 0, At(2 * italian.x, 2 * italian.y));
   Send(WM_LBUTTONDOWN, MK_LBUTTON, At(2 * italian.x, 2 * italian.y));
-  EXPECT_FALSE(w_.dragging);
+  EXPECT_FALSE(p_.dragging());
   Send(WM_LBUTTONUP, 0, At(2 * italian.x, 2 * italian.y));
-  EXPECT_EQ(w_.fade.page, WizardPage::License);
-  EXPECT_EQ(w_.workerParams.languageId, 1040u);
+  EXPECT_EQ(p_.fade().page, WizardPage::License);
+  EXPECT_EQ(p_.workerParams().languageId, 1040u);
 }
 
 TEST_F(InstallerWindowTest, ADragKeepsItsPointOfTheWindowUnderTheCursorAcrossAScaleChange) {
-  MoveToDpi(w_, 192, POINT{0, 0});
+  MoveToDpi(w_.hwnd(), 192, POINT{0, 0});
   Settle();
   Send(WM_LBUTTONDOWN, MK_LBUTTON, At(600, 40));  // layout (300, 20): on no button
-  ASSERT_TRUE(w_.dragging);
+  ASSERT_TRUE(p_.dragging());
   SetCursorPos(900, 600);
   Send(WM_MOUSEMOVE, MK_LBUTTON, At(600, 40));
-  EXPECT_EQ(w_.position.x, 300);
-  EXPECT_EQ(w_.position.y, 560);
+  EXPECT_EQ(p_.position().x, 300);
+  EXPECT_EQ(p_.position().y, 560);
   // On a 96-DPI monitor the same point of the window is half as far from its corner.
-  MoveToDpi(w_, 96, POINT{600, 580});
+  MoveToDpi(w_.hwnd(), 96, POINT{600, 580});
   Send(WM_MOUSEMOVE, MK_LBUTTON, At(300, 20));
-  EXPECT_EQ(w_.position.x, 900 - 300);
-  EXPECT_EQ(w_.position.y, 600 - 20);
+  EXPECT_EQ(p_.position().x, 900 - 300);
+  EXPECT_EQ(p_.position().y, 600 - 20);
   Send(WM_LBUTTONUP, 0, At(300, 20));
 }
 
@@ -538,22 +567,22 @@ using SwitchState = std::vector<std::pair<std::string, std::u16string>>;
 
 std::u16string Num(long long n) { return U(std::to_wstring(n).c_str()); }
 
-SwitchState StateOf(const InstallerWindow& w) {
+SwitchState StateOf(InstallerWindowTestPeer& w) {
   SwitchState state;
-  for (int i = 0; i < kTextCount; ++i) state.push_back({"text " + std::to_string(i), GetText(*w.texts, i)});
-  state.push_back({"browse", w.browseButton->caption().value_or(u"-")});
-  state.push_back({"agree", w.agreeButton->caption().value_or(u"-")});
-  state.push_back({"disagree", w.disagreeButton->caption().value_or(u"-")});
-  state.push_back({"device prompt", w.devicePrompt->text().value_or(u"-")});
-  state.push_back({"status", w.statusLine->text().value_or(u"-")});
-  state.push_back({"path label", w.pathLabel->text().value_or(u"-")});
-  state.push_back({"license title height", Num(w.licenseTitle->measuredHeight())});
+  for (int i = 0; i < kTextCount; ++i) state.push_back({"text " + std::to_string(i), GetText(w.texts(), i)});
+  state.push_back({"browse", w.button(ButtonId::Browse).caption().value_or(u"-")});
+  state.push_back({"agree", w.button(ButtonId::Agree).caption().value_or(u"-")});
+  state.push_back({"disagree", w.button(ButtonId::Disagree).caption().value_or(u"-")});
+  state.push_back({"device prompt", w.pages().device->prompt.text().value_or(u"-")});
+  state.push_back({"status", w.pages().installing->status.text().value_or(u"-")});
+  state.push_back({"path label", w.pages().license->path.text().value_or(u"-")});
+  state.push_back({"license title height", Num(w.pages().license->title.measuredHeight())});
   std::u16string license;
-  for (const ScrollLine& line : w.licenseBox->logic().lines) license += line.text + u"\n";
+  for (const ScrollLine& line : w.pages().license->license.logic().lines) license += line.text + u"\n";
   state.push_back({"license", license});
-  state.push_back({"language", Num(w.workerParams.languageId)});
-  state.push_back({"target", w.workerParams.targetFolder});
-  const InstallPlan& plan = *w.plan;
+  state.push_back({"language", Num(w.workerParams().languageId)});
+  state.push_back({"target", w.workerParams().targetFolder});
+  const InstallPlan& plan = *w.plan();
   state.push_back({"company", plan.companyFolder});
   state.push_back({"product", plan.productFolder});
   state.push_back({"root", plan.tree ? plan.tree->rootName : u"(no package)"});
@@ -584,25 +613,25 @@ std::u16string ProgramFiles() {
 // between really changed them.
 TEST_F(InstallerWindowTest, EnglishGermanEnglishLeavesWhatTheFirstEnglishLeft) {
   Settle();
-  const POINT english = Centre(*w_.englishButton);
+  const POINT english = Centre(p_.button(ButtonId::English));
   Send(WM_LBUTTONDOWN, MK_LBUTTON, At(english.x, english.y));
   Send(WM_LBUTTONUP, 0, At(english.x, english.y));
-  ASSERT_EQ(w_.fade.page, WizardPage::License);
-  ASSERT_TRUE(w_.plan->tree) << "the test program carries the package";
-  const SwitchState first = StateOf(w_);
+  ASSERT_EQ(p_.fade().page, WizardPage::License);
+  ASSERT_TRUE(p_.plan()->tree) << "the test program carries the package";
+  const SwitchState first = StateOf(p_);
 
-  w_.OnLanguage(1031);
-  const SwitchState german = StateOf(w_);
+  p_.OnLanguage(1031);
+  const SwitchState german = StateOf(p_);
   ASSERT_EQ(german.size(), first.size());
   for (const char* name : {"text 0", "agree", "device prompt", "license", "language"}) {
     auto at = std::find_if(first.begin(), first.end(), [&](const auto& e) { return e.first == name; });
     ASSERT_NE(at, first.end());
     EXPECT_NE(german[at - first.begin()].second, at->second) << name << " is the same in German";
   }
-  EXPECT_EQ(w_.workerParams.targetFolder, ProgramFiles());
+  EXPECT_EQ(p_.workerParams().targetFolder, ProgramFiles());
 
-  w_.OnLanguage(1033);
-  EXPECT_EQ(Differences(first, StateOf(w_)), "");
+  p_.OnLanguage(1033);
+  EXPECT_EQ(Differences(first, StateOf(p_)), "");
 }
 
 // A run with settings: their Path is the base folder, shown in the label with the
@@ -620,19 +649,19 @@ class InstallerWindowSettingsTest : public InstallerWindowTest {
 };
 
 TEST_F(InstallerWindowSettingsTest, TheSettingsPathIsTheTargetOfEverySwitch) {
-  EXPECT_EQ(w_.fade.page, WizardPage::License);
-  EXPECT_EQ(w_.workerParams.languageId, 1031u);
-  ASSERT_TRUE(w_.plan->tree) << "the test program carries the package";
-  ASSERT_FALSE(w_.plan->companyFolder.empty());
-  ASSERT_FALSE(w_.plan->productFolder.empty());
-  const std::u16string label = u"C:\\t2 base\\" + w_.plan->companyFolder + u"\\" + w_.plan->productFolder;
-  EXPECT_EQ(w_.workerParams.targetFolder, u"C:\\t2 base");
-  EXPECT_EQ(w_.pathLabel->text().value_or(u""), label);
+  EXPECT_EQ(p_.fade().page, WizardPage::License);
+  EXPECT_EQ(p_.workerParams().languageId, 1031u);
+  ASSERT_TRUE(p_.plan()->tree) << "the test program carries the package";
+  ASSERT_FALSE(p_.plan()->companyFolder.empty());
+  ASSERT_FALSE(p_.plan()->productFolder.empty());
+  const std::u16string label = u"C:\\t2 base\\" + p_.plan()->companyFolder + u"\\" + p_.plan()->productFolder;
+  EXPECT_EQ(p_.workerParams().targetFolder, u"C:\\t2 base");
+  EXPECT_EQ(p_.pages().license->path.text().value_or(u""), label);
 
-  w_.workerParams.targetFolder = u"D:\\browsed";  // as Browse leaves it
-  w_.OnLanguage(1040);
-  EXPECT_EQ(w_.workerParams.targetFolder, u"C:\\t2 base");
-  EXPECT_EQ(w_.pathLabel->text().value_or(u""), label);
+  p_.workerParams().targetFolder = u"D:\\browsed";  // as Browse leaves it
+  p_.OnLanguage(1040);
+  EXPECT_EQ(p_.workerParams().targetFolder, u"C:\\t2 base");
+  EXPECT_EQ(p_.pages().license->path.text().value_or(u""), label);
 }
 
 // ---- The unattended run's error box ----

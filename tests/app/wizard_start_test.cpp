@@ -9,6 +9,7 @@
 
 #include "app/installer_window.h"
 #include "core/language_switch.h"
+#include "installer_window_test_peer.h"
 #include "skin/gdiplus_owners.h"
 #include "system/package_resource.h"
 #include "system/win_handles.h"
@@ -72,26 +73,27 @@ class WizardStartTest : public ::testing::Test {
     ASSERT_TRUE(gdiplus_.ok());
     const HINSTANCE instance = test::RegisterTestWindowClass(kClass);
     w_.PlaceWindow();
-    w_.settings = std::make_unique<SetupSettings>();
-    w_.settings->languageId = kGerman;
-    w_.settings->licenseAccepted = true;
-    w_.settings->path = kTarget;
+    auto settings = std::make_unique<SetupSettings>();
+    settings->languageId = kGerman;
+    settings->licenseAccepted = true;
+    settings->path = kTarget;
+    w_.UseSettings(std::move(settings));
     CreateDirectoryW(W(kTarget), nullptr);  // the base folder is the administrator's
     ASSERT_NE(CreateWindowExW(WS_EX_LAYERED, kClass, L"test", WS_POPUP, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
                               nullptr, nullptr, instance, &w_),
               nullptr);
     // As the program's entry does before it builds the wizard.
     SetProgramPathFromModule();
-    w_.workerParams.window = w_.hwnd;
+    w_.ConnectWorker(nullptr);
   }
   void TearDown() override {
-    if (w_.hwnd) DestroyWindow(w_.hwnd);
+    if (w_.hwnd()) DestroyWindow(w_.hwnd());
   }
 
   // Runs the message loop until the window is gone or the time is up.
   void RunUntilDestroyed(DWORD ms) {
     const DWORD start = GetTickCount();
-    while (w_.hwnd && GetTickCount() - start < ms) {
+    while (w_.hwnd() && GetTickCount() - start < ms) {
       MSG m;
       if (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
         // A quit message left by an earlier test's window is no concern of this one.
@@ -108,8 +110,8 @@ class WizardStartTest : public ::testing::Test {
   // widget drawn there.
   bool DrawnIn(const SkinRect& r) const {
     GdiFlush();
-    const std::uint32_t* frame = w_.surfaces.frame.bits();
-    const std::uint32_t* background = w_.surfaces.background.bits();
+    const std::uint32_t* frame = p_.surfaces().frame.bits();
+    const std::uint32_t* background = p_.surfaces().background.bits();
     for (int y = r.y; y < r.y + r.height; ++y)
       for (int x = r.x; x < r.x + r.width; ++x)
         if (frame[y * kWindowWidth + x] != background[y * kWindowWidth + x]) return true;
@@ -118,58 +120,55 @@ class WizardStartTest : public ::testing::Test {
 
   GdiplusSession gdiplus_;
   InstallerWindow w_;
+  InstallerWindowTestPeer p_{w_};
 };
 
 TEST_F(WizardStartTest, WithoutTheDeviceTheDevicePageShowsEveryWidgetInTheSettingsLanguage) {
   ASSERT_TRUE(w_.BuildWizard());
-  EXPECT_EQ(w_.fade.page, WizardPage::Device);
-  ASSERT_TRUE(w_.widgetsCreated());
-  const void* widgets[] = {w_.closeButton.get(),   w_.logoPanel.get(),    w_.chineseButton.get(),
-                           w_.englishButton.get(), w_.italianButton.get(), w_.germanButton.get(),
-                           w_.koreanButton.get(),  w_.licenseTitle.get(), w_.pathTitle.get(),
-                           w_.licenseBox.get(),    w_.pathLabel.get(),    w_.browseButton.get(),
-                           w_.agreeButton.get(),   w_.disagreeButton.get(), w_.waitingBar.get(),
-                           w_.devicePrompt.get(),  w_.touchTrail.get(),   w_.statusLine.get(),
-                           w_.devicePicture.get()};
-  for (const void* widget : widgets) EXPECT_NE(widget, nullptr);
+  EXPECT_EQ(p_.fade().page, WizardPage::Device);
+  ASSERT_TRUE(p_.widgetsCreated());
+  WizardPages& pages = p_.pages();
+  const void* parts[] = {pages.close.get(), pages.language.get(), pages.license.get(), pages.device.get(),
+                         pages.installing.get()};
+  for (const void* part : parts) EXPECT_NE(part, nullptr);
 
   // The language was applied before the widgets existed; they show it all the same.
-  const TextTable& t = *w_.texts;
-  EXPECT_EQ(w_.workerParams.languageId, kGerman);
-  EXPECT_EQ(w_.devicePrompt->text().value_or(u""), GetText(t, kTextDevicePrompt));
+  const TextTable& t = p_.texts();
+  EXPECT_EQ(p_.workerParams().languageId, kGerman);
+  EXPECT_EQ(p_.pages().device->prompt.text().value_or(u""), GetText(t, kTextDevicePrompt));
   EXPECT_NE(GetText(t, kTextDevicePrompt), u"Please plug in the multitouch device ...") << "still English";
-  EXPECT_EQ(w_.agreeButton->caption().value_or(u""), GetText(t, kTextAgree));
-  EXPECT_EQ(w_.statusLine->text().value_or(u""), GetText(t, kTextPreparing));
-  EXPECT_EQ(w_.pathLabel->text().value_or(u""), InstallTargetOf(kTarget, *w_.plan));
-  EXPECT_TRUE(w_.waitingBar->marquee());
+  EXPECT_EQ(p_.pages().license->agree.caption().value_or(u""), GetText(t, kTextAgree));
+  EXPECT_EQ(p_.pages().installing->status.text().value_or(u""), GetText(t, kTextPreparing));
+  EXPECT_EQ(p_.pages().license->path.text().value_or(u""), InstallTargetOf(kTarget, *p_.plan()));
+  EXPECT_TRUE(p_.pages().device->waitingBar.marquee());
 
   // One frame on screen at once, with the close button and the Device page in it.
-  EXPECT_EQ(w_.presentedFrames, 1u);
-  EXPECT_TRUE(DrawnIn(w_.closeButton->rect()));
-  EXPECT_TRUE(DrawnIn(w_.devicePicture->rect()));
-  EXPECT_TRUE(DrawnIn(w_.waitingBar->rect()));
-  EXPECT_TRUE(DrawnIn(w_.devicePrompt->rect()));
+  EXPECT_EQ(p_.presentedFrames(), 1u);
+  EXPECT_TRUE(DrawnIn(p_.pages().close->rect()));
+  EXPECT_TRUE(DrawnIn(p_.pages().device->picture.rect()));
+  EXPECT_TRUE(DrawnIn(p_.pages().device->waitingBar.rect()));
+  EXPECT_TRUE(DrawnIn(p_.pages().device->prompt.rect()));
 }
 
 TEST_F(WizardStartTest, WithTheDevicePresentTheRunInstallsWithoutCreatingAWidget) {
   PresentTouchDevice device;
   ASSERT_TRUE(device.ok());
   ASSERT_TRUE(w_.BuildWizard());
-  EXPECT_TRUE(w_.workerRunning());
-  ASSERT_NE(w_.plan, nullptr);
+  EXPECT_TRUE(p_.workerRunning());
+  ASSERT_NE(p_.plan(), nullptr);
   const std::u16string log =
-      std::u16string(kTarget) + u"\\" + w_.plan->companyFolder + u"\\" + w_.plan->productFolder + u"\\uninstall.log";
+      std::u16string(kTarget) + u"\\" + p_.plan()->companyFolder + u"\\" + p_.plan()->productFolder + u"\\uninstall.log";
 
   RunUntilDestroyed(240000);
-  ASSERT_EQ(w_.hwnd, nullptr) << "the window did not close";
+  ASSERT_EQ(w_.hwnd(), nullptr) << "the window did not close";
   EXPECT_EQ(w_.exitCode(), 0);
   EXPECT_NE(GetFileAttributesW(W(log)), INVALID_FILE_ATTRIBUTES) << "nothing was installed";
-  EXPECT_FALSE(w_.widgetsCreated());
-  EXPECT_EQ(w_.surfaces.frame.bits(), nullptr);
-  EXPECT_EQ(w_.surfaces.background.bits(), nullptr) << "the background picture was decoded";
-  EXPECT_EQ(w_.closeButton, nullptr);
-  EXPECT_EQ(w_.licenseBox, nullptr);
-  EXPECT_EQ(w_.presentedFrames, 0u);
+  EXPECT_FALSE(p_.widgetsCreated());
+  EXPECT_EQ(p_.surfaces().frame.bits(), nullptr);
+  EXPECT_EQ(p_.surfaces().background.bits(), nullptr) << "the background picture was decoded";
+  EXPECT_EQ(p_.pages().close, nullptr);
+  EXPECT_EQ(p_.pages().license, nullptr);
+  EXPECT_EQ(p_.presentedFrames(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+// The License page: the title, the license text scrolling by itself while the
+// page is current, the install target with its caption, and Browse, Agree and
+// Disagree.
+#pragma once
+
+#include "app/page_widgets.h"
+
+namespace touch {
+
+struct LicensePage {
+  LicensePage(const SkinSurfaces* surfaces, const TextTable& texts, PageCommands& commands);
+  LicensePage(const LicensePage&) = delete;
+  LicensePage& operator=(const LicensePage&) = delete;
+
+  WrappedText title;
+  WrappedText pathTitle;
+  ScrollText license;  // its text comes with the language (ApplyLanguage)
+  TextLabel path;      // the install target, from the language and Browse
+  SkinButton browse;
+  SkinButton agree;
+  SkinButton disagree;
+
+  // In drawing order.
+  template <typename F>
+  void VisitWidgets(F&& f) {
+    f(title);
+    f(pathTitle);
+    f(license);
+    f(path);
+    f(browse);
+    f(agree);
+    f(disagree);
+  }
+  // One animation tick (the license scrolls whether shown or not); true when a
+  // widget of the page asks for a frame (`shown`: the page is on screen at all).
+  bool Step(bool shown);
+  // The texts of the current language; the license and the target are the
+  // language switch's (they need the package).
+  void Relabel(const TextTable& texts);
+  void Enter() { license.SetAutoscroll(true); }
+  void Leave() { license.SetAutoscroll(false); }
+  SkinButton* Button(ButtonId id);
+};
+
+}  // namespace touch
