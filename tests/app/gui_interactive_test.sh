@@ -13,7 +13,15 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 export TOUCHPLUG_EXE=$(realpath "$2")
 lang=$4
 [ -n "${GUI_BUTTON[$lang]:-}" ] || gui_fail "unknown language $lang"
-declare -A language_id=([chinese]=2052 [english]=1033 [italian]=1040 [german]=1031 [korean]=1042)
+# The languages this road runs in, each with the LanguageID it must leave behind.
+case $lang in
+  chinese) language_id=2052 ;;
+  english) language_id=1033 ;;
+  italian) language_id=1040 ;;
+  german) language_id=1031 ;;
+  korean) language_id=1042 ;;
+  *) gui_fail "unknown language $lang" ;;
+esac
 
 gui_begin "$1" "$3"
 gui_start
@@ -79,5 +87,5 @@ gui_window_visible && gui_fail "window still visible after the exit"
 gui_installed || gui_fail "product not installed"
 got=$(wine_reg_query32 "$GUI_KEY" LanguageID)
 gui_log "LanguageID = $got"
-[ "$((got))" = "${language_id[$lang]}" ] || gui_fail "LanguageID $got, expected ${language_id[$lang]}"
+[ "$((got))" = "$language_id" ] || gui_fail "LanguageID $got, expected $language_id"
 gui_log "PASS $lang"
