@@ -36,8 +36,11 @@ bool ReadStringValue(HKEY key, const wchar_t* name, std::u16string& out) {
 // however long it takes.
 void RemovePrevious(InstallRun& run, const std::u16string& logPath) {
   RemovalJob job;
-  if (!LoadRemovalLog(job, logPath)) {
-    run.report.Event(u"previous installation: " + logPath + u" cannot be read, nothing removed");
+  std::u16string refusal;
+  if (!LoadRemovalLog(job, logPath, &refusal)) {
+    // A log not to be obeyed changes nothing, and the installation goes on.
+    run.report.Event(u"previous installation: " + logPath +
+                     (refusal.empty() ? u" cannot be read" : u" not obeyed, " + refusal) + u", nothing removed");
     return;
   }
   run.report.Event(u"previous installation: removing it with " + logPath);

@@ -10,6 +10,7 @@
 #include "core/path_scope.h"
 #include "core/plain_name.h"
 #include "core/text16.h"
+#include "removal/log_trust.h"
 #include "removal/record_scope.h"
 #include "removal/undo_record.h"
 #include "system/file_delete.h"
@@ -188,12 +189,19 @@ int RemovalExitCode(const RemovalJob& job) {
   return kExitInstalled;
 }
 
-bool LoadRemovalLog(RemovalJob& job, const std::u16string& logPath) {
+bool LoadRemovalLog(RemovalJob& job, const std::u16string& logPath, std::u16string* refusal) {
   StopRemoval(job);
+  if (refusal) refusal->clear();
   job.atRestart.clear();
   job.left.clear();
   auto log = std::make_unique<InstallLog>();
   if (!ReadInstallLog(*log, logPath)) return false;
+  std::u16string distrust = InstallLogDistrust(*log, logPath);
+  if (!distrust.empty()) {
+    ClearInstallLog(*log);
+    if (refusal) *refusal = std::move(distrust);
+    return false;
+  }
   job.log = std::move(log);
   job.logPath = logPath;
   return true;

@@ -54,8 +54,9 @@ struct RemovalJob {
 
 // Stops the job, forgets the outcome of the last run, then reads the log file into
 // a new log and keeps its path. False, leaving the job empty, when the file cannot
-// be read.
-bool LoadRemovalLog(RemovalJob& job, const std::u16string& logPath);
+// be read, or when it is not to be obeyed (removal/log_trust.h): then refusal
+// (when given) says why, and stays empty for a file that cannot be read.
+bool LoadRemovalLog(RemovalJob& job, const std::u16string& logPath, std::u16string* refusal = nullptr);
 // Waits for a held thread, then runs RunRemoval on a new thread. False when the job
 // holds no log or the thread cannot be created.
 bool StartRemoval(RemovalJob& job);

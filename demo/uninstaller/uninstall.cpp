@@ -366,8 +366,10 @@ int Remove(const Options& options) {
   int rc = 0;
   std::u16string logPath;
   job.runLog = log;
-  if (!JoinPath(logPath, {options.folder, u"uninstall.log"}) || !LoadRemovalLog(job, logPath)) {
-    Note(log, u"installation log " + logPath + u": cannot be read, nothing removed");
+  std::u16string refusal;
+  if (!JoinPath(logPath, {options.folder, u"uninstall.log"}) || !LoadRemovalLog(job, logPath, &refusal)) {
+    Note(log, u"installation log " + logPath + u": " + (refusal.empty() ? u"cannot be read" : u"not obeyed, " + refusal) +
+                  u", nothing removed");
     Tell(options, u"The installation log " + logPath + u" could not be read.", MB_OK | MB_ICONERROR);
     rc = kRemovalFailed;
   } else {

@@ -291,7 +291,7 @@ TEST(RemovalWorker, CleansFoldersFromTheHeadersOfALogWithoutRecords) {
   ASSERT_TRUE(CreateDirectoryW(W(shared + u"\\sub"), nullptr));
   WriteText(shared + u"\\sub\\cache.bin", "x");
 
-  const std::u16string logPath = base + u"\\empty.log";
+  const std::u16string logPath = product + u"\\uninstall.log";
   InstallLog log{base, u"EmptyLogMaker", u"EmptyLogProduct", {}, {}};
   ASSERT_TRUE(WriteInstallLog(logPath, log));
   // Watched, the removal keeps its final pause.
@@ -316,7 +316,8 @@ TEST(RemovalWorker, HeaderNamesThatAreNoPlainFolderNameCleanNothing) {
     const std::u16string logPath = base + u"\\odd.log";
     InstallLog log{base, company, u"..", {}, {}};
     ASSERT_TRUE(WriteInstallLog(logPath, log));
-    ASSERT_TRUE(RunRemovalOf(logPath));
+    // Such a header names no product folder, so the log is not obeyed at all.
+    EXPECT_FALSE(RunRemovalOf(logPath));
     EXPECT_EQ(ReadText(sentinel), "stay") << Narrow(company);
     EXPECT_TRUE(Exists(base)) << Narrow(company);
     DeleteFileW(W(logPath));
@@ -344,7 +345,7 @@ TEST(RemovalWorker, SkipsMalformedAndUnlistedRecordsAndGoesOn) {
   AppendLogRecord(log, 5, "\x01", 1);
   AppendLogRecord(log, 200, nullptr, 0);
   AppendLogText(log, LogFile, b);
-  const std::u16string logPath = base + u"\\malformed.log";
+  const std::u16string logPath = product + u"\\malformed.log";
   ASSERT_TRUE(WriteInstallLog(logPath, log));
   ASSERT_TRUE(RunRemovalOf(logPath));
   EXPECT_FALSE(Exists(a));
@@ -449,7 +450,9 @@ TEST(RemovalWorker, AnInterruptedInstallationsLogIsUndoneAndItsNoteCleared) {
 // The note of another run's log stays where it is: only the log it names clears it.
 TEST(RemovalWorker, TheNoteOfAnotherLogStays) {
   const std::u16string base = Folder(CSIDL_PROGRAM_FILES);
-  const std::u16string logPath = base + u"\\noted.log";
+  ASSERT_TRUE(CreateDirectoryW(W(base + u"\\NoteMaker"), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(W(base + u"\\NoteMaker\\NoteProduct"), nullptr));
+  const std::u16string logPath = base + u"\\NoteMaker\\NoteProduct\\uninstall.log";
   InstallLog log{base, u"NoteMaker", u"NoteProduct", {}, {}};
   ASSERT_TRUE(WriteInstallLog(logPath, log));
   ASSERT_TRUE(WriteInstallMarker(u"C:\\elsewhere\\uninstall.log"));
@@ -568,9 +571,10 @@ TEST(RemovalWorker, AHeaderWithoutAnAbsoluteBaseUndoesNoFile) {
     WriteText(file, "keep");
     InstallLog log{base, u"M", u"P", {}, {}};
     AppendLogText(log, LogFile, file);
-    const std::u16string logPath = u"C:\\rel base\\odd.log";
+    const std::u16string logPath = folder + u"\\uninstall.log";
     ASSERT_TRUE(WriteInstallLog(logPath, log));
-    ASSERT_TRUE(RunRemovalOf(logPath));
+    // Not obeyed: the header names no product folder where the log lies.
+    EXPECT_FALSE(RunRemovalOf(logPath));
     EXPECT_EQ(ReadText(file), "keep") << Narrow(base);
     EXPECT_TRUE(Exists(folder)) << Narrow(base);
     DeleteFileW(W(logPath));
@@ -745,6 +749,94 @@ TEST(RemovalWorker, TheUninstallEntryOutlivesEverythingItLists) {
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, entryKey));
   EXPECT_FALSE(Exists(company));
   EXPECT_EQ(RemovalExitCode(job), 0);
+}
+
+// A log planted where the product is not (a folder a user made before the
+// installation, as C:\\Users\\Public allows): its header names another product, or
+// the system folder, to widen what the removal may touch. It is not obeyed at all,
+// record by record: nothing it names changes. The same log lying in the folder its
+// header names is obeyed. (Wine reports every folder as the running
+// administrator's own, so that a folder other users can change is distrusted as
+// well is shown with made-up descriptors in tests/core/folder_trust_test.cpp.)
+TEST(RemovalWorker, APlantedLogWhoseHeaderNamesAnotherFolderIsNotObeyed) {
+  const std::u16string planted = u"C:\\planted\\Orvanel\\Touch Panel";
+  const std::u16string programs = Folder(CSIDL_PROGRAM_FILES);
+  const std::u16string other = programs + u"\\OtherVendor\\OtherProduct";
+  for (const auto& d : {std::u16string(u"C:\\planted"), std::u16string(u"C:\\planted\\Orvanel"), planted,
+                        programs + u"\\OtherVendor", other})
+    ASSERT_TRUE(CreateDirectoryW(W(d), nullptr)) << Narrow(d);
+  wchar_t temp[MAX_PATH];
+  ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+  const std::u16string marker = U(temp) + u"planted_log_batch_runs.txt";
+  DeleteFileW(W(marker));
+  const std::u16string app = other + u"\\app.exe";
+  const std::u16string batch = other + u"\\remove.bat";
+  std::u16string system;
+  ASSERT_TRUE(SpecialFolder(CSIDL_SYSTEM, false, system));
+  const std::u16string systemFile = system + u"\\rmtest_planted.dll";
+  const std::u16string entryKey = u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OtherProduct";
+  UniqueKey entry;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, W(entryKey), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, entry.put(),
+                            nullptr),
+            ERROR_SUCCESS);
+  entry.reset();
+
+  struct Header {
+    std::u16string base, company, product;
+  };
+  std::u16string windows = CutLastComponent(system);
+  const Header headers[] = {
+      {programs, u"OtherVendor", u"OtherProduct"},  // another product's folder
+      {windows, u"system32", u""},                   // the system folder, as the log's own folder's name
+      {CutLastComponent(windows), FileNameOf(windows), u"system32"},
+  };
+  struct Record {
+    std::uint8_t type;
+    std::u16string payload;
+  };
+  const Record records[] = {
+      {LogFile, app},
+      {LogFile, systemFile},
+      {LogDriverUninstall, batch},
+      {LogAutoStart, u"\"" + app + u"\" -h"},
+      {LogUninstallEntry, u"OtherProduct"},
+      {LogFolder, other},
+  };
+  for (const Header& h : headers) {
+    for (const Record& r : records) {
+      SCOPED_TRACE(Narrow(h.base + u"|" + h.company + u"|" + h.product + u" " + r.payload));
+      WriteText(app, "keep");
+      WriteText(systemFile, "keep");
+      WriteText(batch, "@echo off\r\necho ran>>\"" + Narrow(marker) + "\"\r\n");
+      InstallLog log{h.base, h.company, h.product, {}, {}};
+      AppendLogText(log, r.type, r.payload);
+      const std::u16string logPath = planted + u"\\uninstall.log";
+      ASSERT_TRUE(WriteInstallLog(logPath, log));
+      EXPECT_FALSE(RunRemovalOf(logPath));
+      EXPECT_EQ(ReadText(app), "keep");
+      EXPECT_EQ(ReadText(systemFile), "keep");
+      EXPECT_FALSE(Exists(marker)) << "a planted log ran a batch";
+      EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, entryKey));
+      EXPECT_TRUE(Exists(other));
+      EXPECT_TRUE(Exists(logPath)) << "a log not obeyed is not deleted either";
+      DeleteFileW(W(logPath));
+    }
+  }
+
+  // The honest log: in the product folder its header names.
+  InstallLog honest{programs, u"OtherVendor", u"OtherProduct", {}, {}};
+  AppendLogText(honest, LogFile, app);
+  const std::u16string logPath = other + u"\\uninstall.log";
+  ASSERT_TRUE(WriteInstallLog(logPath, honest));
+  EXPECT_TRUE(RunRemovalOf(logPath));
+  EXPECT_FALSE(Exists(app));
+
+  DeleteFileW(W(batch));
+  DeleteFileW(W(systemFile));
+  DeleteFileW(W(marker));
+  RegDeleteKeyW(HKEY_LOCAL_MACHINE, W(entryKey));
+  DeleteFolderTree(u"C:\\planted");
+  DeleteFolderTree(programs + u"\\OtherVendor");
 }
 
 TEST(RemovalWorker, JobStatesOfLoadStartAndStop) {
