@@ -10,6 +10,7 @@
 #include "core/disk_path.h"
 #include "system/file_write.h"
 #include "system/full_path.h"
+#include "system/link_guard.h"
 #include "system/win_handles.h"
 
 namespace touch {
@@ -24,12 +25,10 @@ enum class WriteResult { NotCreated, Partial, Written };
 WriteResult WritePackageFile(const std::u16string& path, const PackageFile& file, DWORD& error,
                              DWORD creation = CREATE_ALWAYS) {
   error = 0;
-  UniqueFile out(CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             creation, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!out) {
-    error = GetLastError();
-    return WriteResult::NotCreated;
-  }
+  // Never through a link: one found where the file goes is deleted as a link.
+  UniqueFile out = CreateFileNoFollow(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      creation, error);
+  if (!out) return WriteResult::NotCreated;
   if (file.size == 0) return WriteResult::Written;
   if (!file.data) return WriteResult::Partial;
   if (!WriteWhole(out.get(), file.data.get(), file.size)) {

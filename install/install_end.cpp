@@ -10,6 +10,7 @@
 #include "system/folder_ops.h"
 #include "system/full_path.h"
 #include "system/install_marker.h"
+#include "system/link_guard.h"
 #include "system/process_control.h"
 #include "system/shell_launch.h"
 #include "system/shell_registry.h"
@@ -28,7 +29,9 @@ bool FinishLog(InstallRun& run) {
     run.journal.Close();
   } else {
     run.journal.Close();
-    written = WriteInstallLog(run.logPath, run.log);
+    // The whole log goes only where no link stands: one the journal could not
+    // take away (Wine keeps such links) is not written through either.
+    written = !IsLinkEntry(run.logPath) && LinkCountOf(run.logPath) <= 1 && WriteInstallLog(run.logPath, run.log);
   }
   ClearInstallMarker(run.logPath);
   return written;

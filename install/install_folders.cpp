@@ -5,6 +5,7 @@
 #include "core/path_helpers.h"
 #include "core/text16.h"
 #include "system/folder_acl.h"
+#include "system/folder_trust_win.h"
 #include "system/folder_ops.h"
 #include "system/install_marker.h"
 #include "system/path_exists.h"
@@ -23,6 +24,16 @@ void CreateBaseFolder(InstallRun& run) {
   }
 }
 
+// A folder found rather than made, that others than the administrators could
+// change (or whose owner is none of them): it and all below it get the
+// administrators as owner and the protected DACL.
+void TakeOverIfOthersCanChange(InstallRun& run, const std::u16string& folder) {
+  const std::u16string changer = FolderChangerOf(folder);
+  if (changer.empty()) return;
+  run.report.Step(u"folder " + folder + u", which " + changer + u" could change, taken over",
+                  [&] { return TakeOverFolder(folder); });
+}
+
 }  // namespace
 
 void PrepareInstallFolders(InstallRun& run) {
@@ -37,14 +48,25 @@ void PrepareInstallFolders(InstallRun& run) {
   CreateBaseFolder(run);
   PackageTree& tree = run.Tree();
   run.haveCompanyDir = JoinPath(run.companyDir, {target, plan.companyFolder});
-  // A company folder made here is the product's; one found may hold others' too.
-  if (run.haveCompanyDir && !PathExists(run.companyDir) && CreateDirectoryW(W(run.companyDir), nullptr))
-    ProtectInstallFolder(run.companyDir);
+  // A company folder made here is the product's; one found may hold others' too,
+  // and is taken over only when others could change it (a user may have made it
+  // beforehand, to change what the service runs after the installation).
+  if (run.haveCompanyDir && !PathExists(run.companyDir)) {
+    if (CreateDirectoryW(W(run.companyDir), nullptr)) ProtectInstallFolder(run.companyDir);
+  } else if (run.haveCompanyDir) {
+    TakeOverIfOthersCanChange(run, run.companyDir);
+  }
   tree.rootName = std::u16string(InstallFolderName(plan));
   std::u16string company = run.haveCompanyDir ? run.companyDir : target + u'\\' + plan.companyFolder;
   run.haveInstallRoot = JoinPath(tree.extractionRoot, {company, tree.rootName});
   // Too long to exist: every file below it fails to be written (message 11).
   if (!run.haveInstallRoot) tree.extractionRoot = company + u'\\' + tree.rootName;
+  // Whatever the base folder lets its users do, only administrators may change
+  // what the elevated installer, the service and a later removal run from here:
+  // a product folder found that others could change is taken over, files and
+  // folders below it included, before the log and the files go in.
+  const bool found = run.haveInstallRoot && PathExists(tree.extractionRoot);
+  if (found) TakeOverIfOthersCanChange(run, tree.extractionRoot);
   // The log lies in the folder the files go to; without it the installation
   // still runs, and a successful one writes its log at the end.
   if (run.haveLogPath) {
@@ -53,8 +75,6 @@ void PrepareInstallFolders(InstallRun& run) {
   }
   CreateTreeFolders(tree);
   run.report.Event(u"product folder " + tree.extractionRoot);
-  // Whatever the base folder lets its users do, only administrators may change
-  // what the elevated installer, the service and a later removal run from here.
   if (run.haveInstallRoot) ProtectInstallFolder(tree.extractionRoot);
 }
 

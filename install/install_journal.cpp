@@ -2,6 +2,7 @@
 #include "install/install_journal.h"
 
 #include "core/text16.h"
+#include "system/link_guard.h"
 
 namespace touch {
 
@@ -10,8 +11,10 @@ InstallJournal::~InstallJournal() { Close(); }
 bool InstallJournal::Open(const std::u16string& path, InstallLog& log) {
   Close();
   if (!LogIsReadableAt(path, log)) return false;
-  file_.reset(CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  // A link where the log goes is deleted as a link, never written through.
+  DWORD error = 0;
+  file_ = CreateFileNoFollow(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, CREATE_ALWAYS,
+                             error);
   if (!file_) return false;
   path_ = path;
   size_ = 0;

@@ -19,6 +19,7 @@
 #include "install/install_folders.h"
 #include "install/install_run.h"
 #include "install/install_steps.h"
+#include "install/place_check.h"
 #include "install/previous_installation.h"
 #include "install/product_stop.h"
 #include "install/progress_message.h"
@@ -125,15 +126,21 @@ void Execute(InstallRun& run) {
     report.Event(u"installation: no package loaded, nothing to install");
   } else {
     EnableDebugPrivilege();
-    RunPhases(run, kPreparation);
-    CountSteps(run);
-    RunPhases(run, kChanges);
-    if (run.Running()) {
-      KeepInstallation(run);
-      report.Event(u"installation: complete");
+    // Nothing is removed, made or written when a link stands where the
+    // installation goes: the run ends as a failed one that changed nothing.
+    if (RefuseLinkedPlaces(run)) {
+      report.Event(u"installation: refused");
     } else {
-      RollBackInstallation(run);
-      report.Event(u"installation: rolled back");
+      RunPhases(run, kPreparation);
+      CountSteps(run);
+      RunPhases(run, kChanges);
+      if (run.Running()) {
+        KeepInstallation(run);
+        report.Event(u"installation: complete");
+      } else {
+        RollBackInstallation(run);
+        report.Event(u"installation: rolled back");
+      }
     }
   }
   if (report.window()) SendProgress(report.window(), kProgressDone, nullptr);

@@ -9,6 +9,7 @@
 #include "core/plain_name.h"
 #include "core/text16.h"
 #include "system/full_path.h"
+#include "system/link_guard.h"
 #include "system/service_control.h"
 #include "system/shell_registry.h"
 
@@ -53,8 +54,12 @@ RecordScope::RecordScope(const InstallLog& log, const std::u16string& logPath) {
   system_ = FullSpecialFolder(CSIDL_SYSTEM);
 }
 
+// Below the product folder, and reached without passing a link: a junction put in
+// place of a sub-folder would otherwise lead the delete elsewhere.
 bool RecordScope::BelowProduct(const std::u16string& path) const {
-  return !product_.empty() && FullPathBelow(path, product_);
+  std::u16string full;
+  return !product_.empty() && FullPathBelow(path, product_) && FullPathOf(path, full) &&
+         FirstLinkLevel(product_, CutLastComponent(full)).empty();
 }
 
 bool RecordScope::HoldsProduct(const std::u16string& path) const {

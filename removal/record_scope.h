@@ -16,7 +16,8 @@
 //   LogRegistryKey                the product key HKLM\SOFTWARE\OrvanelV5
 //   LogUninstallEntry             the entry named after the log's product folder
 //   LogDesktopMenuEntry           one plain key name below the desktop menu key
-// Everything else that changes the machine is skipped; records that change
+// A path below the product folder counts only when no level on its way is a link
+// (system/link_guard.h). Everything else that changes the machine is skipped; records that change
 // nothing (LogServiceStarted, unlisted types) pass.
 #pragma once
 

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "system/link_guard.h"
 #include "system/win_handles.h"
 
 namespace touch {
@@ -14,7 +15,9 @@ FileDeletion DeleteInstalledFile(const std::u16string& path, WhenHeld held) {
   // Only the read-only bit goes: the file is about to be deleted anyway, and a
   // delete that still fails leaves it as it was otherwise.
   if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(W(path), attributes & ~FILE_ATTRIBUTE_READONLY);
-  if (DeleteFileW(W(path))) return FileDeletion::Deleted;
+  // Through a handle to the entry itself: a link goes as a link, never what it
+  // points to (system/link_guard.h).
+  if (DeleteEntryItself(path)) return FileDeletion::Deleted;
   const DWORD error = GetLastError();
   if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return FileDeletion::Absent;
   if (held == WhenHeld::DeleteAtRestart && MoveFileExW(W(path), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))

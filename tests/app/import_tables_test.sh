@@ -5,9 +5,12 @@
 set -u
 objdump=$1
 shift
-# The KnownDLLs of Windows 10 and 11 (HKLM\System\CurrentControlSet\Control\Session Manager\KnownDLLs).
-known=" $(echo advapi32 clbcatq combase comdlg32 coml2 difxapi gdi32 gdiplus imagehlp imm32 kernel32 msctf \
-  msvcrt normaliz nsi ole32 oleaut32 psapi rpcrt4 sechost setupapi shcore shell32 shlwapi user32 wldap32 ws2_32) "
+# The KnownDLLs that Windows 7, 8.1, 10 and 11 (every Windows the manifest names)
+# all have (HKLM\System\CurrentControlSet\Control\Session Manager\KnownDLLs):
+# combase, coml2, gdiplus and shcore are KnownDLLs of the newer ones only, so
+# setup.exe binds gdiplus at run time (cmake/gdiplus_delay.cmake).
+known=" $(echo advapi32 clbcatq comdlg32 difxapi gdi32 imagehlp imm32 kernel32 msctf \
+  msvcrt normaliz nsi ole32 oleaut32 psapi rpcrt4 sechost setupapi shell32 shlwapi user32 wldap32 ws2_32) "
 fails=0
 for exe in "$@"; do
   imports=$("$objdump" -p "$exe" | awk '/DLL Name:/ {print tolower($3)}' | sed 's/\.dll$//')

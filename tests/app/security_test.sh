@@ -13,6 +13,12 @@
 #   company-dotdot     a package whose company folder is "..", which at the end of
 #                      an installation would delete the shared documents' parent:
 #                      rejected, C:\users\Public intact
+#   links              a link (a Unix link under Wine, which follows it as Windows
+#                      follows a junction) where the installation into the
+#                      users' own C:\users\Public goes, one place per run: the
+#                      company, product and a package folder, a package file,
+#                      uninstall.log, the company's shared documents folder and its
+#                      Start-menu folder: what each link points to is unchanged
 # Wine does not model elevation or enforce ACLs; what these runs show is which files
 # the programs load, write and delete.
 #   security_test.sh SETUP_EXE PLANT_DLL PACKAGE_FILE OUT_DIR SCENARIO
@@ -43,8 +49,8 @@ usual="version.dll dwmapi.dll uxtheme.dll propsys.dll cryptbase.dll profapi.dll 
 # has no such section: it resolves an import table's dependencies (shcore.dll of
 # shell32, for one) from the program's folder first, so planting those names here
 # would show Wine's loader, not the installer's. Nor Wine's own internals (zlib1,
-# win32u).
-known_closure="advapi32.dll clbcatq.dll combase.dll comdlg32.dll coml2.dll difxapi.dll gdi32.dll gdiplus.dll
+# win32u). gdiplus.dll is planted: setup.exe binds it only after limiting the search.
+known_closure="advapi32.dll clbcatq.dll combase.dll comdlg32.dll coml2.dll difxapi.dll gdi32.dll
   imagehlp.dll imm32.dll kernel32.dll msctf.dll msvcrt.dll normaliz.dll nsi.dll ole32.dll oleaut32.dll
   psapi.dll rpcrt4.dll sechost.dll setupapi.dll shcore.dll shell32.dll shlwapi.dll user32.dll wldap32.dll
   ws2_32.dll kernelbase.dll ucrtbase.dll win32u.dll gdi32full.dll msvcp_win.dll bcryptprimitives.dll
@@ -190,6 +196,48 @@ PY
     [ -d "$public/Documents" ] && [ -d "$public/Desktop" ] || gui_fail "the shared folders were deleted"
     [ ! -e "$WINEPREFIX/drive_c/Program Files (x86)/Orvanel" ] || gui_fail "the rejected package was installed"
     gui_log "the hostile package was rejected; exit $GUI_SETUP_EXIT"
+    ;;
+  links)
+    gui_import_device
+    pub="$WINEPREFIX/drive_c/users/Public"
+    menu=$(wine_user_folder "AppData/Roaming/Microsoft/Windows/Start Menu/Programs")
+    victim="$WINEPREFIX/drive_c/victim"
+    mkdir -p "$victim/sub" && echo keep > "$victim/app.exe" && echo deep > "$victim/sub/deep.dll"
+    ini="$WINEPREFIX/drive_c/windows/win.ini"
+    [ -f "$ini" ] || echo '[fonts]' > "$ini"
+    state() { (cd "$WINEPREFIX/drive_c" && find victim -printf '%p %s\n' | sort && sha256sum windows/win.ini); }
+    before=$(state)
+    product="$pub/Orvanel/Touch Panel"
+    # place|link|target: folders point at the victim folder, files at win.ini.
+    rows="company|$pub/Orvanel|$victim
+product|$product|$victim
+package folder|$product/drivers|$victim
+package file|$product/touchpanel.exe|$ini
+uninstall.log|$product/uninstall.log|$ini
+public documents|$pub/Documents/Orvanel|$victim
+Start-menu folder|$menu/Orvanel|$victim"
+    while IFS='|' read -r place link target; do
+      rm -rf "$pub/Orvanel" "$pub/Documents/Orvanel" "$menu/Orvanel"
+      mkdir -p "$(dirname "$link")"
+      ln -s "$target" "$link"
+      gui_settings 'Lang="English" EndUserLicense="Agree" Path="C:\users\Public"'
+      gui_start
+      # A link at a folder level is refused before any change with the file error
+      # box; one where a file goes is deleted as a link on Windows, while Wine
+      # cannot take a Unix link away and fails the file (or, for the log, writes
+      # none). Whichever: the box may come, and what the link points to stays.
+      gui_close_box 'Error creating files!' || true
+      gui_wait_exit 120
+      [ "$(state)" = "$before" ] || gui_fail "$place: what the link points to changed"
+      case $place in
+        company | product | "package folder" | "Start-menu folder")
+          [ "$GUI_SETUP_EXIT" = 1603 ] || gui_fail "$place: exit $GUI_SETUP_EXIT, expected 1603"
+          ! wine_reg_query32 "$GUI_KEY" MainAppPath >/dev/null 2>&1 || gui_fail "$place: a product key after the refusal" ;;
+      esac
+      gui_log "$place: nothing written through the link (exit $GUI_SETUP_EXIT)"
+      # The next row starts without this row's folders and product key.
+      wine_tool reg delete 'HKLM\Software\Wow6432Node\OrvanelV5' /f >/dev/null 2>&1
+    done <<<"$rows"
     ;;
   *)
     gui_fail "unknown scenario $scenario"
