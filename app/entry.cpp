@@ -153,19 +153,26 @@ int RunInstaller(HINSTANCE instance) {
   if (line.PresetsSettings() && refusal.empty()) {
     // Presets make a run with settings, with or without a file.
     if (!settings) {
+      settingsPath = u"(none: the command line and the defaults)";
       settings = std::make_unique<SetupSettings>();
       const std::u16string programFiles = WindowsSettingsPlatform().programFiles;
       if (FitsPath(programFiles)) settings->path = programFiles;
     }
     ApplyCommandLine(line, *settings);
   }
-  window->UseSettings(std::move(settings));
-  std::u16string productFolder;
+  // /dir= is the settings' Path from the command line, taken by the same rule.
   std::u16string why;
-  if (line.productFolder && refusal.empty() && !NormalLocalFolder(*line.productFolder, productFolder, &why))
-    refusal = u"/dir=" + *line.productFolder + u" cannot be used: " + why + u"; nothing was changed";
+  if (line.installFolder && refusal.empty()) {
+    std::u16string folder;
+    if (NormalLocalFolder(*line.installFolder, folder, &why)) {
+      settings->path = folder;
+    } else {
+      refusal = u"/dir=" + *line.installFolder + u" cannot be used: " + why + u"; nothing was changed";
+    }
+  }
+  window->UseSettings(std::move(settings));
   // A silent run starts the product's programs only when asked to.
-  window->UseCommandLine(line.ui, productFolder, !line.Unattended() || line.launch);
+  window->UseCommandLine(line.ui, !line.Unattended() || line.launch);
 
   // One installer at a time, decided before this copy has a window. A copy run
   // by a person shows the running copy's window; an unattended one just ends.
@@ -189,7 +196,7 @@ int RunInstaller(HINSTANCE instance) {
   for (const std::u16string& swept : RemoveStalePrivateFolders())
     Note(runLog.get(), u"temporary copy of an earlier removal removed: " + swept);
   // A folder from the command line stands in for the settings' Path.
-  if (!line.productFolder && EndsOnUnusablePath(window->settings(), runLog.get())) {
+  if (!line.installFolder && EndsOnUnusablePath(window->settings(), runLog.get())) {
     window->StopGraphics();
     NoteExit(runLog.get(), kExitFailed, u"the install folder cannot be used");
     return kExitFailed;

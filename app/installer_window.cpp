@@ -30,9 +30,8 @@ void InstallerWindow::StopGraphics() {
   gdiplusStarted_ = false;
 }
 
-void InstallerWindow::UseCommandLine(UiLevel ui, std::u16string productFolder, bool launchPrograms) {
+void InstallerWindow::UseCommandLine(UiLevel ui, bool launchPrograms) {
   ui_ = ui;
-  workerParams_.productFolder = std::move(productFolder);
   workerParams_.launchPrograms = launchPrograms;
 }
 

@@ -60,9 +60,8 @@ class InstallerWindow final : public WizardActions, private PageCommands {
   void UseSettings(std::unique_ptr<SetupSettings> settings) { settings_ = std::move(settings); }
   const SetupSettings* settings() const { return settings_.get(); }
   // What the command line asked for beyond the settings: how much of the
-  // interface the run shows, the product folder that stands in for the settings'
-  // Path (empty: none) and whether the product's programs start afterwards.
-  void UseCommandLine(UiLevel ui, std::u16string productFolder, bool launchPrograms);
+  // interface the run shows and whether the product's programs start afterwards.
+  void UseCommandLine(UiLevel ui, bool launchPrograms);
   // Initial state and the position centred on the monitor under the cursor.
   bool PlaceWindow();
   // After CreateWindowExW: the worker reports to this window and notes its

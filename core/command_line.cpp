@@ -157,7 +157,7 @@ bool Apply(const SwitchMatch& m, SetupCommandLine& line) {
       // The quieter of the two wins, whichever comes first.
       if (line.ui != UiLevel::Quiet) line.ui = UiLevel::Passive;
       return true;
-    case kDir: line.productFolder = value; return true;
+    case kDir: line.installFolder = value; return true;
     case kLog:
       // The one way to put the log anywhere: where it goes must not depend on the
       // folder a deployment tool happens to start the program in.
@@ -226,7 +226,7 @@ MatchResult MatchSwitch(std::u16string_view argument, std::span<const SwitchSpel
 }
 
 bool SetupCommandLine::PresetsSettings() const {
-  return Unattended() || productFolder || settingsFile || languageId || showPanel || hid;
+  return Unattended() || installFolder || settingsFile || languageId || showPanel || hid;
 }
 
 std::span<const SwitchSpelling> SetupSwitches() { return kSetupSwitches; }
@@ -254,10 +254,10 @@ SetupCommandLine ParseSetupCommandLine(std::u16string_view commandLine) {
       line.fault = std::u16string(tail.substr(nsis));
       return line;
     }
-    line.productFolder = std::u16string(path);
+    line.installFolder = std::u16string(path);
     tail = tail.substr(0, nsis);
   }
-  const std::optional<std::u16string> nsisFolder = line.productFolder;
+  const std::optional<std::u16string> nsisFolder = line.installFolder;
   for (const std::u16string& argument : SplitTail(tail)) {
     SwitchMatch m;
     if (MatchSwitch(argument, kSetupSwitches, m) != MatchResult::Matched || !Apply(m, line)) {
@@ -266,7 +266,7 @@ SetupCommandLine ParseSetupCommandLine(std::u16string_view commandLine) {
     }
   }
   // "/D=" is the last word: it wins over a /dir= before it.
-  if (nsisFolder) line.productFolder = nsisFolder;
+  if (nsisFolder) line.installFolder = nsisFolder;
   return line;
 }
 
@@ -288,7 +288,8 @@ std::u16string SetupUsage() {
          u"\r\n"
          u"  /quiet, /S, /verysilent, /qn   install with no window and no message at all\r\n"
          u"  /passive, /silent              install showing progress only, asking nothing\r\n"
-         u"  /dir=PATH, /D=PATH             the product folder (/D= last, unquoted)\r\n"
+         u"  /dir=PATH, /D=PATH             the install folder, as the settings' Path (/D= last,\r\n"
+         u"                                 unquoted); the product's folders go below it\r\n"
          u"  /log=PATH                      write a run log to this full path\r\n"
          u"  /lang=NAME                     English, Chinese, Italiano, Deutsch or Korean\r\n"
          u"  /showpanel=Yes|No              show the panel program when it starts\r\n"
@@ -314,7 +315,7 @@ std::u16string DescribeCommandLine(const SetupCommandLine& line) {
     text += u", ";
     text += part;
   };
-  if (line.productFolder) add(u"/dir=" + *line.productFolder);
+  if (line.installFolder) add(u"/dir=" + *line.installFolder);
   if (line.log) add(u"/log=" + *line.log);
   if (line.settingsFile) add(u"/settings=" + *line.settingsFile);
   if (line.languageId) add(u"/lang=" + DescribeLanguage(*line.languageId));

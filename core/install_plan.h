@@ -45,9 +45,6 @@ struct LicenseEntry {
 struct WorkerParams {
   void* window = nullptr;        // HWND receiving progress messages; null: no messages
   std::u16string targetFolder;   // base folder, at most 259 characters
-  // The product folder itself, when the command line names it (/dir=): the files go
-  // there instead of below targetFolder. Empty: targetFolder\company\product.
-  std::u16string productFolder;
   bool unattended = false;
   bool showPanel = true;
   std::int32_t hidCount = 0;

@@ -155,7 +155,7 @@ TEST(SetupCommandLine, Values) {
   EXPECT_TRUE(l.noRestart);
   EXPECT_TRUE(l.launch);
   EXPECT_EQ(l.waitForDeviceSeconds, 45u);
-  EXPECT_EQ(l.productFolder, u"C:\\Kiosk\\Touch");
+  EXPECT_EQ(l.installFolder, u"C:\\Kiosk\\Touch");
   EXPECT_TRUE(l.PresetsSettings());
 
   // No switch: nothing preset, nothing to wait for, nobody to launch for.
@@ -193,7 +193,7 @@ TEST(SetupCommandLine, NsisFolderIsTheLastWord) {
   for (const Case& c : cases) {
     const SetupCommandLine l = ParseSetupCommandLine(c.line);
     EXPECT_EQ(l.fault, u"") << N(c.line);
-    EXPECT_EQ(l.productFolder, std::u16string(c.folder)) << N(c.line);
+    EXPECT_EQ(l.installFolder, std::u16string(c.folder)) << N(c.line);
     EXPECT_EQ(l.ui, c.ui) << N(c.line);
   }
 }

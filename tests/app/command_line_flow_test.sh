@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# setup.exe started the way deployment tools start it, each scenario in a fresh
+# prefix without the touch device and without script.ini:
+#   spellings   every silent spelling installs with no window and ends with 0,
+#               the passive ones with the window; each run's log goes where /log=
+#               says and ends with the exit code
+#   usage       /? and an unknown switch print the usage, end with 0 and 87, and
+#               change nothing (no product, no run log, no settings file)
+#   device      /waitfordevice=3 without the device ends with 1603 in bounded time,
+#               its log saying why; nothing installed
+#   folder      /dir= and NSIS's /D= put the product below that folder, the run log
+#               naming the command line; a relative /dir= ends with 1603, nothing
+#               changed
+#   command_line_flow_test.sh SETUP_EXE OUT_DIR SCENARIO
+set -u
+top=$(cd "$(dirname "$0")/../.." && pwd)
+. "$top/scripts/wine-lib.sh"
+. "$top/tests/app/gui_lib.sh"
+scenario=$3
+gui_begin "$1" "$2"
+# The logs' folder must exist: setup.exe creates none.
+mkdir -p "$WINEPREFIX/drive_c/logs"
+
+# run_setup ARG...: setup.exe with the arguments, in the background.
+run_setup() {
+  GUI_START_NS=$(date +%s%N)
+  ( cd "$GUI_DIR" && exec wine setup.exe "$@" ) &
+  GUI_SETUP_PID=$!
+}
+
+# Runs setup.exe to its end and fails when its window showed meanwhile.
+run_without_window() {
+  run_setup "$@"
+  local shown=0
+  while kill -0 "$GUI_SETUP_PID" 2>/dev/null; do
+    gui_window_visible && shown=1
+    sleep 0.2
+  done
+  [ "$shown" = 0 ] || gui_fail "$*: the window showed"
+}
+
+expect_last_line() {
+  tr -d '\r' < "$1" | tail -1 | grep -Eq -- "$2" || { cat "$1" >&2; gui_fail "$scenario: the last line is not: $2"; }
+}
+expect_line() {
+  tr -d '\r' < "$1" | grep -Eq -- "$2" || { cat "$1" >&2; gui_fail "$scenario: no line matches: $2"; }
+}
+
+case $scenario in
+  spellings)
+    n=0
+    for spelling in /quiet /S /verysilent /qn -QUIET /Qn; do
+      n=$((n + 1))
+      run_without_window "$spelling" /norestart "/log=C:\\logs\\run $n.log"
+      expect_exit 0 120
+      gui_installed || gui_fail "$spelling: not installed"
+      expect_last_line "$WINEPREFIX/drive_c/logs/run $n.log" '  exit code 0: the product was installed$'
+      # No device: installed without waiting; nothing started afterwards.
+      expect_line "$WINEPREFIX/drive_c/logs/run $n.log" 'no wait for the device'
+      expect_line "$WINEPREFIX/drive_c/logs/run $n.log" 'programs: none started, a silent run starts them only with /launch'
+    done
+    for spelling in /passive -SILENT; do
+      run_setup "$spelling"
+      gui_wait_window 60
+      expect_exit 0 120
+      gui_installed || gui_fail "$spelling: not installed"
+    done
+    [ ! -e "$GUI_DIR/script.ini" ] || gui_fail "a settings file was written"
+    ;;
+  usage)
+    ( cd "$WINEPREFIX" && find . -type f | sort ) > "$GUI_OUT/cmd-usage-before.txt"
+    out=$(cd "$GUI_DIR" && wine setup.exe /? 2>/dev/null; echo "rc=$?")
+    echo "$out" | grep -q '/quiet, /S, /verysilent, /qn' || gui_fail "no usage for /?: $out"
+    echo "$out" | grep -q '^rc=0$' || gui_fail "/? ended with ${out##*rc=}"
+    out=$(cd "$GUI_DIR" && wine setup.exe /quiet /frobnicate "/log=C:\\logs\\usage.log" 2>/dev/null; echo "rc=$?")
+    echo "$out" | grep -q 'Not understood: /frobnicate' || gui_fail "the fault is not named: $out"
+    echo "$out" | grep -q '^rc=87$' || gui_fail "an unknown switch ended with ${out##*rc=}"
+    out=$(cd "$GUI_DIR" && wine setup.exe /lang=Klingon 2>/dev/null; echo "rc=$?")
+    echo "$out" | grep -q '^rc=87$' || gui_fail "a bad value ended with ${out##*rc=}"
+    ( cd "$WINEPREFIX" && find . -type f | sort ) > "$GUI_OUT/cmd-usage-after.txt"
+    # Wine's own registry files may be rewritten; nothing else may appear.
+    new=$(comm -13 "$GUI_OUT/cmd-usage-before.txt" "$GUI_OUT/cmd-usage-after.txt" | grep -v '\.reg$')
+    [ -z "$new" ] || gui_fail "files appeared: $new"
+    gui_nothing_installed || gui_fail "something was installed"
+    ;;
+  device)
+    run_without_window /S /waitfordevice=3 "/log=C:\\logs\\wait.log"
+    expect_exit 1603 60
+    elapsed=$((($(date +%s%N) - GUI_START_NS) / 1000000000))
+    [ "$elapsed" -lt 40 ] || gui_fail "the wait took ${elapsed}s"
+    expect_line "$WINEPREFIX/drive_c/logs/wait.log" 'the touch screen did not arrive within 3 s: nothing was installed'
+    expect_last_line "$WINEPREFIX/drive_c/logs/wait.log" '  exit code 1603: '
+    gui_nothing_installed || gui_fail "installed without the device"
+    ;;
+  folder)
+    run_without_window /quiet "/dir=relative\\place" "/log=C:\\logs\\dir.log"
+    expect_exit 1603 60
+    expect_line "$WINEPREFIX/drive_c/logs/dir.log" '/dir=relative\\place cannot be used: '
+    gui_nothing_installed || gui_fail "installed somewhere"
+    run_without_window /quiet "/dir=C:\\Kiosk Base" "/log=C:\\logs\\dir.log"
+    expect_exit 0 120
+    [ -f "$WINEPREFIX/drive_c/Kiosk Base/Orvanel/Touch Panel/touchpanel.exe" ] || gui_fail "not below /dir="
+    expect_line "$WINEPREFIX/drive_c/logs/dir.log" 'command line: quiet, /dir=C:\\Kiosk Base, /log=C:\\logs\\dir\.log$'
+    expect_line "$WINEPREFIX/drive_c/logs/dir.log" 'base folder C:\\Kiosk Base'
+    # NSIS's form, last and unquoted, blanks and all.
+    run_without_window /S "/log=C:\\logs\\nsis.log" /D=C:\\NSIS Place
+    expect_exit 0 120
+    [ -f "$WINEPREFIX/drive_c/NSIS Place/Orvanel/Touch Panel/touchpanel.exe" ] || gui_fail "not below /D="
+    [ ! -e "$WINEPREFIX/drive_c/Kiosk Base/Orvanel" ] || gui_fail "the installation below /dir= was not removed first"
+    ;;
+  *) gui_fail "unknown scenario $scenario" ;;
+esac
+gui_log "PASS $scenario"
