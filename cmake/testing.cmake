@@ -53,9 +53,10 @@ function(touch_scenario_test)
   endif()
 endfunction()
 
-# touch_fuzz_target(NAME fuzz_x SOURCES target.cpp code-under-test.cpp ...)
-# A libFuzzer target (clang only, run by scripts/fuzz). The code under test is
-# compiled into the target itself so that it is instrumented too; ASan and UBSan
+# touch_fuzz_target(NAME fuzz_x SOURCES target.cpp [code-under-test-outside-core.cpp ...])
+# A libFuzzer target (clang only, run by scripts/fuzz), linked with the whole core,
+# which the fuzz build instruments too (core/CMakeLists.txt): a core file that the
+# code under test starts to call needs no list of its own here. ASan and UBSan
 # catch any read outside the input.
 function(touch_fuzz_target)
   cmake_parse_arguments(F "" "NAME" "SOURCES" ${ARGN})
@@ -66,7 +67,7 @@ function(touch_fuzz_target)
   target_include_directories(${F_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_libraries(${F_NAME} PRIVATE touch_warnings)
+  target_link_libraries(${F_NAME} PRIVATE touch_core touch_warnings)
 endfunction()
 
 # touch_script_scenarios(<var> <script> <variable>)
