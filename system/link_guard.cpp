@@ -20,13 +20,9 @@ bool FindEntry(const std::u16string& path, WIN32_FIND_DATAW& found) {
 
 }  // namespace
 
-bool FinalPathOf(const std::u16string& path, std::u16string& out) {
-  // No access beyond the attributes: this opens files that others hold open too.
-  UniqueFile entry(CreateFileW(W(path), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (!entry) return false;
+bool FinalPathOfHandle(HANDLE entry, std::u16string& out) {
   wchar_t buffer[MAX_PATH + 8] = {};
-  const DWORD n = GetFinalPathNameByHandleW(entry.get(), buffer, MAX_PATH + 8, FILE_NAME_NORMALIZED);
+  const DWORD n = GetFinalPathNameByHandleW(entry, buffer, MAX_PATH + 8, FILE_NAME_NORMALIZED);
   if (n == 0 || n >= MAX_PATH + 8) return false;
   std::u16string final = U(buffer, n);
   if (final.rfind(u"\\\\?\\UNC\\", 0) == 0) {
@@ -37,6 +33,13 @@ bool FinalPathOf(const std::u16string& path, std::u16string& out) {
   if (!FitsPath(final)) return false;
   out = std::move(final);
   return true;
+}
+
+bool FinalPathOf(const std::u16string& path, std::u16string& out) {
+  // No access beyond the attributes: this opens files that others hold open too.
+  UniqueFile entry(CreateFileW(W(path), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return entry && FinalPathOfHandle(entry.get(), out);
 }
 
 bool IsLinkEntry(const std::u16string& path) {
@@ -98,17 +101,9 @@ bool DeleteEntryItself(const std::u16string& path) {
   if (!entry) return false;
   // The handle must be the entry at path, not what a link there leads to: Windows
   // opens a link itself here, Wine follows it, and then nothing is deleted.
-  wchar_t buffer[MAX_PATH + 8] = {};
-  const DWORD n = GetFinalPathNameByHandleW(entry.get(), buffer, MAX_PATH + 8, FILE_NAME_NORMALIZED);
-  std::u16string folder, expected;
-  if (n == 0 || n >= MAX_PATH + 8 || !FinalPathOf(CutLastComponent(path), folder) ||
-      !JoinPath(expected, {folder, FileNameOf(path)})) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return false;
-  }
-  std::u16string final = U(buffer, n);
-  if (final.rfind(u"\\\\?\\", 0) == 0) final = final.substr(4);
-  if (!SamePath(final, expected)) {
+  std::u16string final, folder, expected;
+  if (!FinalPathOfHandle(entry.get(), final) || !FinalPathOf(CutLastComponent(path), folder) ||
+      !JoinPath(expected, {folder, FileNameOf(path)}) || !SamePath(final, expected)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }

@@ -18,6 +18,9 @@
 
 namespace touch {
 
+// GetFinalPathNameByHandleW of an open handle, as FinalPathOf gives it.
+bool FinalPathOfHandle(HANDLE entry, std::u16string& out);
+
 // GetFinalPathNameByHandleW of the entry at path (links followed), as a plain
 // drive path ("C:\..."; a share comes back as "\\server\share\..."). False when it
 // cannot be opened or the result exceeds 259 characters.

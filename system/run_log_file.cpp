@@ -40,13 +40,9 @@ bool IsOwnRegularFile(HANDLE file, const std::u16string& path, std::u16string* w
     return Refuse(why, u"a folder or a link");
   if (info.nNumberOfLinks != 1) return Refuse(why, u"a file with another name elsewhere (a hard link)");
   // Where the system followed a link silently, the file is not at path.
-  wchar_t buffer[MAX_PATH + 8] = {};
-  std::u16string folder;
-  const DWORD n = GetFinalPathNameByHandleW(file, buffer, MAX_PATH + 8, FILE_NAME_NORMALIZED);
-  if (n == 0 || n >= MAX_PATH + 8 || !FinalPathOf(CutLastComponent(path), folder))
+  std::u16string final, folder;
+  if (!FinalPathOfHandle(file, final) || !FinalPathOf(CutLastComponent(path), folder))
     return Refuse(why, u"its place cannot be read");
-  std::u16string final = U(buffer, n);
-  if (final.rfind(u"\\\\?\\", 0) == 0) final = final.substr(4);
   if (!SamePath(CutLastComponent(final), folder)) return Refuse(why, u"a link to another place");
   return true;
 }
