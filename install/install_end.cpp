@@ -20,20 +20,22 @@ namespace touch {
 namespace {
 
 // The log's own record comes last. A log whose file could not be kept up to
-// date is written whole, as it would have been at the end.
-// False when the log had to be written whole and that failed.
+// date is written whole, as it would have been at the end. False when the log did
+// not reach the disk whole either way: the installation then fails, since nobody
+// could undo it.
 bool FinishLog(InstallRun& run) {
   bool written = true;
   if (run.journal.intact()) {
     AppendLogText(run.log, LogFile, run.logPath);
-    run.journal.Close();
+    written = run.journal.Close();
   } else {
     run.journal.Close();
     // The whole log goes only where no link stands: one the journal could not
     // take away (Wine keeps such links) is not written through either.
     written = !IsLinkEntry(run.logPath) && LinkCountOf(run.logPath) <= 1 && WriteInstallLog(run.logPath, run.log);
   }
-  ClearInstallMarker(run.logPath);
+  // A log that failed keeps the note: the rollback that follows clears it.
+  if (written) ClearInstallMarker(run.logPath);
   return written;
 }
 
@@ -63,7 +65,7 @@ void StartProgramsAfterInstallation(InstallRun& run) {
 
 }  // namespace
 
-void KeepInstallation(InstallRun& run) {
+bool KeepInstallation(InstallRun& run) {
   InstallReport& report = run.report;
   report.Phase(u"start the services and write the install log", WhenStopped::Unnoted);
   if (!run.plan.companyFolder.empty()) {
@@ -73,8 +75,13 @@ void KeepInstallation(InstallRun& run) {
       DeleteFolderTree(shared);
   }
   StartServices(run);
-  // Not reported: the installation stands, only a later removal is harder.
-  if (run.haveLogPath) report.Step(u"install log " + run.logPath, [&] { return FinishLog(run); });
+  // A log that is not whole on disk fails the installation as a file does.
+  if (run.haveLogPath && !report.Step(u"install log " + run.logPath, [&] { return FinishLog(run); })) {
+    report.Report(kProgressErrorFile, &run.logPath);
+    run.Fail();
+    RollBackInstallation(run);
+    return false;
+  }
   report.AdvanceTo(report.stepsTotal());  // full at completion, whatever was passed over
   if (run.restartRequired) {
     report.Event(u"installation: a driver is in place once the machine restarts (exit code 3010)");
@@ -83,6 +90,7 @@ void KeepInstallation(InstallRun& run) {
   report.Status(kProgressComplete, nullptr, kCompletePauseMs);
   report.Phase(u"programs started after the installation", WhenStopped::Unnoted);
   StartProgramsAfterInstallation(run);
+  return true;
 }
 
 void RollBackInstallation(InstallRun& run) {

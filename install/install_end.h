@@ -7,7 +7,9 @@
 
 namespace touch {
 
-void KeepInstallation(InstallRun& run);
+// False when the install log could not be completed on disk: the installation has
+// then failed (message 11 with the log's path) and been rolled back.
+bool KeepInstallation(InstallRun& run);
 
 // Every recorded change undone, newest first, then the empty folders. The log on
 // disk goes after the records it lists, so that a rollback that is killed is

@@ -29,6 +29,7 @@ bool InstallJournal::Open(const std::u16string& path, InstallLog& log) {
   }
   log_ = &log;
   log.journal = this;
+  opened_ = true;
   return true;
 }
 
@@ -85,18 +86,19 @@ bool InstallJournal::Write(const std::string& bytes) {
 }
 
 void InstallJournal::Flush() {
-  // The records are with the system already; a failed flush only matters after
-  // a power loss, and the installation's own files are not flushed either.
-  if (file_) FlushFileBuffers(file_.get());
+  // A record the system holds but cannot put on the disk is lost with the power.
+  if (file_ && !FlushFileBuffers(file_.get())) intact_ = false;
 }
 
-void InstallJournal::Close() {
+bool InstallJournal::Close() {
   Withdraw();
   if (log_ && log_->journal == this) log_->journal = nullptr;
   log_ = nullptr;
   if (file_ && holding_) Flush();
   holding_ = false;
+  const bool whole = file_ && intact_;
   file_.reset();
+  return whole;
 }
 
 void InstallJournal::Discard() {
@@ -104,6 +106,7 @@ void InstallJournal::Discard() {
   if (!path_.empty()) DeleteFileW(W(path_));
   path_.clear();
   intact_ = false;
+  opened_ = false;
 }
 
 }  // namespace touch

@@ -18,7 +18,10 @@
 // Each record goes to the operating system with its own write, so nothing is lost
 // when the process ends. Records are also flushed to the disk one by one, except
 // while a run of package-file records is held (HoldFlushes): a flush per package
-// file would cost as much again as writing the file itself.
+// file would cost as much again as writing the file itself. A write that does not
+// take every byte (Wine reports a short write on a full disk as a success; only
+// the count tells) or a flush that fails leaves the journal broken: the installer
+// then fails the installation, since a log that misses a change cannot undo it.
 #pragma once
 
 #include <windows.h>
@@ -47,6 +50,8 @@ class InstallJournal final : public LogJournal {
 
   // Every record written so far is on disk.
   bool intact() const { return file_ && intact_; }
+  // Opened, and a write or flush since has failed.
+  bool broken() const { return opened_ && !intact_; }
 
   // While held, records are written but flushed only when the hold ends.
   void HoldFlushes(bool hold);
@@ -59,8 +64,9 @@ class InstallJournal final : public LogJournal {
   // file again.
   void Withdraw();
 
-  // Detaches from the log and closes the file, which stays.
-  void Close();
+  // Detaches from the log and closes the file, which stays. True when every record
+  // reached the disk, the last flush included.
+  bool Close();
   // Detaches, closes and deletes the file.
   void Discard();
 
@@ -74,6 +80,7 @@ class InstallJournal final : public LogJournal {
   UniqueFile file_;
   std::u16string path_;
   bool intact_ = false;
+  bool opened_ = false;
   bool holding_ = false;
   std::uint64_t size_ = 0;  // bytes of complete records on disk
   std::deque<std::string> ahead_;  // records written ahead, oldest first, until appended or withdrawn

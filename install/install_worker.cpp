@@ -113,6 +113,13 @@ void RunPhases(InstallRun& run, const InstallPhase (&phases)[N]) {
     run.report.Phase(phase.name, phase.whenStopped);
     const std::uint32_t before = run.report.stepsDone();
     phase.run(run);
+    // A record that did not reach the disk could not be undone by a later removal:
+    // the installation fails as it does for a file that cannot be written.
+    if (run.Running() && run.journal.broken()) {
+      run.report.Event(u"install log " + run.logPath + u": a record did not reach the disk");
+      run.report.Report(kProgressErrorFile, &run.logPath);
+      run.Fail();
+    }
     if (phase.steps && run.Running()) run.report.AdvanceTo(before + phase.steps(BasisOf(run)));
   }
 }
@@ -134,11 +141,12 @@ void Execute(InstallRun& run) {
       RunPhases(run, kPreparation);
       CountSteps(run);
       RunPhases(run, kChanges);
-      if (run.Running()) {
-        KeepInstallation(run);
+      if (!run.Running()) {
+        RollBackInstallation(run);
+        report.Event(u"installation: rolled back");
+      } else if (KeepInstallation(run)) {
         report.Event(u"installation: complete");
       } else {
-        RollBackInstallation(run);
         report.Event(u"installation: rolled back");
       }
     }
