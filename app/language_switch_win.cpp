@@ -6,14 +6,14 @@
 #include "app/installer_window.h"
 #include "core/language_switch.h"
 #include "system/package_resource.h"
+#include "system/shell_registry.h"
 
 namespace touch {
 namespace {
 
 std::u16string ProgramFilesFolder() {
-  wchar_t folder[MAX_PATH] = {};
-  if (!SHGetSpecialFolderPathW(nullptr, folder, CSIDL_PROGRAM_FILES, TRUE)) return {};
-  return U(folder);
+  std::u16string folder;
+  return SpecialFolder(CSIDL_PROGRAM_FILES, true, folder) ? folder : std::u16string();
 }
 
 }  // namespace

@@ -82,4 +82,13 @@ std::u16string QuotedCommand(std::u16string_view program, const std::u16string* 
   return line;
 }
 
+bool ProgramOfCommand(std::u16string_view command, std::u16string& out) {
+  if (command.size() < 3 || command.front() != u'"') return false;
+  const auto close = command.find(u'"', 1);
+  if (close == std::u16string_view::npos || close == 1) return false;
+  if (close + 1 < command.size() && command[close + 1] != u' ') return false;
+  out = std::u16string(command.substr(1, close - 1));
+  return true;
+}
+
 }  // namespace touch

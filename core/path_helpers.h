@@ -40,4 +40,11 @@ std::vector<std::u16string> MissingFolderLevels(std::u16string_view folder,
 // arguments when there are any.
 std::u16string QuotedCommand(std::u16string_view program, const std::u16string* arguments = nullptr);
 
+// The program of a command line as QuotedCommand writes it: the text between a
+// leading double quote and the next one, followed by the end or a blank. A command
+// line without that form names no program (false): whatever the product puts in a
+// service's command line or an autostart value is written that way, and an
+// unquoted or unclosed one could be read as more than one program.
+bool ProgramOfCommand(std::u16string_view command, std::u16string& out);
+
 }  // namespace touch

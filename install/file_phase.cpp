@@ -16,36 +16,17 @@
 namespace touch {
 namespace {
 
-// Creates (or, with CREATE_ALWAYS, replaces) the file and writes its contents. A
-// write that does not put every byte on disk leaves a damaged file behind, so it
-// fails the file just as a creation that fails does.
-enum class WriteResult { NotCreated, Partial, Written };
-
-// error receives the system's error code of a failure (0 when it gave none).
-WriteResult WritePackageFile(const std::u16string& path, const PackageFile& file, DWORD& error,
-                             DWORD creation = CREATE_ALWAYS) {
-  error = 0;
-  // Never through a link: one found where the file goes is deleted as a link.
-  UniqueFile out = CreateFileNoFollow(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      creation, error);
-  if (!out) return WriteResult::NotCreated;
-  if (file.size == 0) return WriteResult::Written;
-  if (!file.data) return WriteResult::Partial;
-  if (!WriteWhole(out.get(), file.data.get(), file.size)) {
-    error = GetLastError();
-    return WriteResult::Partial;
-  }
-  return WriteResult::Written;
+// Creates (or replaces) the file in its turn and writes its contents. A write that
+// does not put every byte on disk leaves a damaged file behind, so it fails the
+// file just as a creation that fails does.
+FileWriteOutcome WritePackageFile(const std::u16string& path, const PackageFile& file) {
+  return WriteFileBytes(path, file.data.get(), file.size, CREATE_ALWAYS);
 }
 
-// Makes the file only where nothing of that name exists yet (a file found there is
-// left for its turn). A file it made but could not fill goes again at once, so it
-// either leaves a whole new file or nothing.
+// Makes the file ahead of its turn only where nothing of that name exists yet (a
+// file found there is left for its turn); it leaves a whole new file or nothing.
 bool WriteNewPackageFile(const std::u16string& path, const PackageFile& file) {
-  DWORD error = 0;
-  const WriteResult result = WritePackageFile(path, file, error, CREATE_NEW);
-  if (result == WriteResult::Partial) DeleteFileW(W(path));
-  return result == WriteResult::Written;
+  return WriteWholeOrNothing(path, file.data.get(), file.size, CREATE_NEW).ok;
 }
 
 struct FileJob {
@@ -120,16 +101,17 @@ void WriteFileRun(InstallRun& run, std::size_t first, std::size_t end) {
       if (!records.empty()) run.journal.WriteAhead(records);
       if (jobs.size() > 1) MakeAhead(jobs);
     }
-    DWORD error = !job.fits ? ERROR_FILENAME_EXCED_RANGE : job.inside ? 0 : ERROR_ACCESS_DENIED;
-    WriteResult result = job.madeAhead ? WriteResult::Written
-                         : job.inside  ? WritePackageFile(job.path, *job.file, error)
-                                       : WriteResult::NotCreated;
-    report.Outcome(u"file " + shown, result == WriteResult::Written, error);
+    FileWriteOutcome result =
+        job.madeAhead ? FileWriteOutcome{FileWrite::Written, 0}
+        : job.inside  ? WritePackageFile(job.path, *job.file)
+                      : FileWriteOutcome{FileWrite::NotCreated,
+                                         static_cast<DWORD>(job.fits ? ERROR_ACCESS_DENIED : ERROR_FILENAME_EXCED_RANGE)};
+    report.Outcome(u"file " + shown, result.state == FileWrite::Written, result.error);
     // A partly written file exists and goes with the rollback (once, however
     // often it is tried).
-    bool recorded = result != WriteResult::NotCreated;
+    bool recorded = result.state != FileWrite::NotCreated;
     if (recorded) AppendLogText(run.log, LogFile, job.path);
-    if (result == WriteResult::Written) {
+    if (result.state == FileWrite::Written) {
       run.bytesWritten += job.file->size;
       continue;
     }
@@ -137,20 +119,19 @@ void WriteFileRun(InstallRun& run, std::size_t first, std::size_t end) {
     // The box names the reason; the person may free the file (end the program
     // that holds it, make room) and have the same file tried again, recorded
     // ahead as every file is.
-    while (report.AskRetryFile(shown, error) && job.inside && run.Running()) {
+    while (report.AskRetryFile(shown, result.error) && job.inside && run.Running()) {
       if (!recorded) run.journal.WriteAhead({MakeLogText(LogFile, job.path)});
-      error = 0;
-      result = WritePackageFile(job.path, *job.file, error);
-      report.Outcome(u"file " + shown + u" (tried again)", result == WriteResult::Written, error);
-      if (result == WriteResult::NotCreated) {
+      result = WritePackageFile(job.path, *job.file);
+      report.Outcome(u"file " + shown + u" (tried again)", result.state == FileWrite::Written, result.error);
+      if (result.state == FileWrite::NotCreated) {
         if (!recorded) run.journal.Withdraw();
       } else if (!recorded) {
         AppendLogText(run.log, LogFile, job.path);
         recorded = true;
       }
-      if (result == WriteResult::Written) break;
+      if (result.state == FileWrite::Written) break;
     }
-    if (result != WriteResult::Written) {
+    if (result.state != FileWrite::Written) {
       run.Fail();
       return;
     }

@@ -1,38 +1,40 @@
 // The end of an installation; see install_end.h.
 #include "install/install_end.h"
 
-#include <shlobj.h>
-
 #include "core/disk_path.h"
-#include "core/text16.h"
 #include "install/service_phase.h"
+#include "removal/shared_documents.h"
 #include "removal/undo_record.h"
 #include "system/folder_ops.h"
-#include "system/full_path.h"
 #include "system/install_marker.h"
 #include "system/link_guard.h"
 #include "system/process_control.h"
 #include "system/shell_launch.h"
-#include "system/shell_registry.h"
 #include "system/win_handles.h"
 
 namespace touch {
 namespace {
 
 // The log's own record comes last. A log whose file could not be kept up to
-// date is written whole, as it would have been at the end. False when the log did
-// not reach the disk whole either way: the installation then fails, since nobody
-// could undo it.
-bool FinishLog(InstallRun& run) {
-  bool written = true;
+// date is written whole, as it would have been at the end. A failure when the log
+// did not reach the disk whole either way: the installation then fails, since
+// nobody could undo it.
+Result FinishLog(InstallRun& run) {
+  Result written = Done();
   if (run.journal.intact()) {
     AppendLogText(run.log, LogFile, run.logPath);
-    written = run.journal.Close();
+    if (!run.journal.Close()) written = Failed(0);
   } else {
     run.journal.Close();
     // The whole log goes only where no link stands: one the journal could not
-    // take away (Wine keeps such links) is not written through either.
-    written = !IsLinkEntry(run.logPath) && LinkCountOf(run.logPath) <= 1 && WriteInstallLog(run.logPath, run.log);
+    // take away (Wine keeps such links) is not written through either. The
+    // portable writer gives no code of its own: the system's is read at once,
+    // before the marker's registry calls.
+    if (IsLinkEntry(run.logPath) || LinkCountOf(run.logPath) > 1) {
+      written = Failed(0);
+    } else if (!WriteInstallLog(run.logPath, run.log)) {
+      written = LastError();
+    }
   }
   // A log that failed keeps the note: the rollback that follows clears it.
   if (written) ClearInstallMarker(run.logPath);
@@ -68,12 +70,9 @@ void StartProgramsAfterInstallation(InstallRun& run) {
 bool KeepInstallation(InstallRun& run) {
   InstallReport& report = run.report;
   report.Phase(u"start the services and write the install log", WhenStopped::Unnoted);
-  if (!run.plan.companyFolder.empty()) {
-    std::u16string documents, shared;
-    if (SpecialFolder(CSIDL_COMMON_DOCUMENTS, false, documents) &&
-        JoinPath(shared, {documents, run.plan.companyFolder}) && FullPathBelow(shared, documents))
-      DeleteFolderTree(shared);
-  }
+  // What an earlier version's programs left there for all users goes before the
+  // new services start (shared_documents.h says why).
+  DeleteSharedCompanyFolder(run.plan.companyFolder);
   StartServices(run);
   // A log that is not whole on disk fails the installation as a file does.
   if (run.haveLogPath && !report.Step(u"install log " + run.logPath, [&] { return FinishLog(run); })) {

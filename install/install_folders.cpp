@@ -31,7 +31,7 @@ void TakeOverIfOthersCanChange(InstallRun& run, const std::u16string& folder) {
   const std::u16string changer = FolderChangerOf(folder);
   if (changer.empty()) return;
   run.report.Step(u"folder " + folder + u", which " + changer + u" could change, taken over",
-                  [&] { return TakeOverFolder(folder); });
+                  [&] { return TakeOverFolder(folder) ? Done() : LastError(); });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "core/progress_codes.h"
 #include "core/run_log.h"
+#include "system/result.h"
 
 namespace touch {
 
@@ -88,13 +89,12 @@ class InstallReport {
   void Phase(std::u16string_view name, WhenStopped stopped);
   // A step's outcome; a failure with the system's code and text when it gave one.
   void Outcome(std::u16string_view step, bool ok, DWORD error = 0);
-  // Runs op with the thread's last error cleared and notes how it went.
+  // Runs op, which returns the operation's Result, and notes how it went.
   template <typename Op>
   bool Step(std::u16string_view step, Op op) {
-    SetLastError(ERROR_SUCCESS);
-    const bool ok = op();
-    Outcome(step, ok, ok ? 0 : GetLastError());
-    return ok;
+    const Result result = op();
+    Outcome(step, result.ok, result.error);
+    return result.ok;
   }
 
  private:

@@ -8,29 +8,13 @@
 #include "removal/removal_worker.h"
 #include "system/install_marker.h"
 #include "system/path_exists.h"
+#include "system/registry_string.h"
 #include "system/service_control.h"
 #include "system/shell_registry.h"
 #include "system/win_handles.h"
 
 namespace touch {
 namespace {
-
-// A string value into a 260-unit field: a value that does not fit there, an empty
-// one or one of another type counts as absent.
-bool ReadStringValue(HKEY key, const wchar_t* name, std::u16string& out) {
-  wchar_t buffer[kMaxPathChars + 1] = {};
-  DWORD type = 0;
-  DWORD bytes = sizeof(buffer);
-  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &bytes) != ERROR_SUCCESS)
-    return false;
-  if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
-  std::size_t units = bytes / sizeof(wchar_t);
-  std::size_t length = 0;
-  while (length < units && buffer[length] != L'\0') ++length;
-  if (length == 0 || length > kMaxPathChars) return false;
-  out = U(buffer, length);
-  return true;
-}
 
 // Undoes a previous installation from its log, waiting for the removal to end
 // however long it takes.
@@ -60,8 +44,8 @@ void RemovePreviousByProductKey(InstallRun& run) {
   std::u16string servicePath, serviceName;
   bool havePath = false, haveName = false;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, W(kProductKeyPath), 0, KEY_READ, key.put()) == ERROR_SUCCESS) {
-    havePath = ReadStringValue(key.get(), L"MainServicePath", servicePath);
-    haveName = ReadStringValue(key.get(), L"MainServiceName", serviceName);
+    havePath = ReadRegistryString(key.get(), L"MainServicePath", servicePath);
+    haveName = ReadRegistryString(key.get(), L"MainServiceName", serviceName);
     key.reset();
   }
   // An installation or removal that was killed before it ended: its log lists

@@ -15,10 +15,7 @@ void StopProductServices(InstallRun& run) {
     std::u16string name = BaseNameOf(entry.file->name);
     if (!ServiceExists(name)) continue;
     run.report.Status(kProgressStopService, &name, kServiceNoticePauseMs);
-    run.report.Step(u"service " + name + u" stopped", [&] {
-      UniqueService service = OpenServiceByName(name);
-      return service && StopServiceAndWait(service.get());
-    });
+    run.report.Step(u"service " + name + u" stopped", [&] { return StopServiceByName(name); });
   }
 }
 

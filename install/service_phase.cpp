@@ -24,9 +24,7 @@ void CreateServices(InstallRun& run) {
     report.Status(kProgressInstallService, &shown, kServiceNoticePauseMs);
     const std::u16string* description = entry.description ? &*entry.description : nullptr;
     const bool created = report.Step(u"service " + name + u" (" + shown + u") created", [&] {
-      if (fits) return InstallService(name, path, description);
-      SetLastError(ERROR_FILENAME_EXCED_RANGE);
-      return false;
+      return fits ? InstallService(name, path, description) : Failed(ERROR_FILENAME_EXCED_RANGE);
     });
     if (created) {
       AppendLogText(run.log, LogService, path);
@@ -42,10 +40,7 @@ void StartServices(InstallRun& run) {
     if (!entry.file) continue;
     std::u16string name = BaseNameOf(entry.file->name);
     run.report.Status(kProgressStartService, &name, kServiceStartPauseMs);
-    run.report.Step(u"service " + name + u" running", [&] {
-      UniqueService service = OpenServiceByName(name);
-      return service && StartServiceAndWait(service.get());
-    });
+    run.report.Step(u"service " + name + u" running", [&] { return StartServiceByName(name); });
     AppendLogText(run.log, LogServiceStarted, name);
   }
 }

@@ -85,10 +85,9 @@ void CopySystemFiles(InstallRun& run) {
     if (!run.Running()) break;
     const InstallReport::StepOnExit step(run.report);
     std::u16string written;
-    SetLastError(ERROR_SUCCESS);
-    const bool copied = CopyToSystemFolder(entry, written);
-    const DWORD error = copied ? 0 : GetLastError();
-    run.report.Outcome(u"system file " + (written.empty() && entry.file ? entry.file->name : written), copied, error);
+    const Result copied = CopyToSystemFolder(entry, written);
+    run.report.Outcome(u"system file " + (written.empty() && entry.file ? entry.file->name : written), copied.ok,
+                       copied.error);
     if (!copied) continue;
     AppendLogText(run.log, LogSystemFile, written);
     run.bytesWritten += entry.file->size;

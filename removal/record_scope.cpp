@@ -22,15 +22,6 @@ std::u16string FullSpecialFolder(int csidl) {
   return full;
 }
 
-// The program of a command line that starts with a quoted path.
-bool QuotedProgram(std::u16string_view command, std::u16string& out) {
-  if (command.size() < 2 || command.front() != u'"') return false;
-  const auto close = command.find(u'"', 1);
-  if (close == std::u16string_view::npos) return false;
-  out = std::u16string(command.substr(1, close - 1));
-  return true;
-}
-
 bool IsDriveRoot(std::u16string_view full) { return full.size() <= 3; }
 
 }  // namespace
@@ -94,7 +85,7 @@ bool RecordScope::Allows(const LogRecord& record) const {
     }
     case LogAutoStart: {
       std::u16string program;
-      return QuotedProgram(text, program) && BelowProduct(program);
+      return ProgramOfCommand(text, program) && BelowProduct(program);
     }
     case LogStartMenuShortcut:
       return !programs_.empty() && FullPathBelow(text + u".lnk", programs_);

@@ -12,6 +12,7 @@
 #include "core/text16.h"
 #include "removal/log_trust.h"
 #include "removal/record_scope.h"
+#include "removal/shared_documents.h"
 #include "removal/undo_record.h"
 #include "system/file_delete.h"
 #include "system/folder_ops.h"
@@ -138,20 +139,15 @@ void RemoveLastRecords(RemovalJob& job, const RecordScope& scope, const LastFile
 
 // The header's folders: the product folder only when the header names one (a plain
 // product name below an absolute local base), the company folder above it only
-// when the header names one, and the company's folder in the shared documents only
-// for a plain company name, since that clean-up deletes a whole tree.
+// when the header names one, and the company's folder in the shared documents.
 void RemoveInstallFolders(const InstallLog& log, const RecordScope& scope) {
   const std::u16string& product = scope.productFolder();
-  const bool company = IsPlainName(log.companyFolder);
   if (!product.empty()) {
     RemoveEmptyFolders(product);
-    if (company) RemoveDirectoryW(W(CutLastComponent(product)));  // only an empty company folder goes
+    // Only an empty company folder goes.
+    if (IsPlainName(log.companyFolder)) RemoveDirectoryW(W(CutLastComponent(product)));
   }
-  std::u16string documents, folder;
-  if (company && SpecialFolder(CSIDL_COMMON_DOCUMENTS, false, documents) &&
-      JoinPath(folder, {documents, log.companyFolder}) && FullPathBelow(folder, documents)) {
-    DeleteFolderTree(folder);
-  }
+  DeleteSharedCompanyFolder(log.companyFolder);
 }
 
 // The folders that held the files left for the restart go after them: every
@@ -244,10 +240,7 @@ DWORD WINAPI RunRemoval(void* param) {
     RemoveLastRecords(job, scope, last);
     RemoveInstallFolders(*job.log, scope);
     // The base folder levels a second time, now that the folders inside are gone.
-    for (auto record = job.log->records.rbegin(); record != job.log->records.rend(); ++record) {
-      if (record->type == LogFolder && scope.Allows(*record))
-        UndoLogRecord(*record, UndoPass::RemovalDelete, UndoHooks{});
-    }
+    RemoveRecordedFolders(*job.log, &scope);
     RemoveFoldersAtRestart(job, scope);
     Note(job.runLog, u"removal: empty folders of the installation removed");
     // Last: until here a killed removal is finished by the next installer.

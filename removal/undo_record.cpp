@@ -2,8 +2,10 @@
 #include "removal/undo_record.h"
 
 #include "core/path_helpers.h"
+#include "removal/record_scope.h"
 #include "core/text16.h"
 #include "system/file_delete.h"
+#include "system/path_exists.h"
 #include "system/process_control.h"
 #include "system/service_control.h"
 #include "system/shell_registry.h"
@@ -15,11 +17,6 @@ namespace {
 
 // The rollback's pause after running an uninstall batch.
 constexpr std::uint32_t kRollbackBatchPauseMs = 500;
-
-bool FileExists(const std::u16string& path) {
-  DWORD attributes = GetFileAttributesW(W(path));
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 void DeleteRecordedFile(const std::u16string& path, UndoPass pass, const UndoHooks& hooks) {
   const FileDeletion result =
@@ -154,9 +151,10 @@ void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hook
   }
 }
 
-void RemoveRecordedFolders(const InstallLog& log) {
+void RemoveRecordedFolders(const InstallLog& log, const RecordScope* scope) {
   for (auto record = log.records.rbegin(); record != log.records.rend(); ++record) {
-    if (record->type == LogFolder) UndoLogRecord(*record, UndoPass::RemovalDelete, UndoHooks{});
+    if (record->type == LogFolder && (!scope || scope->Allows(*record)))
+      UndoLogRecord(*record, UndoPass::RemovalDelete, UndoHooks{});
   }
 }
 

@@ -35,10 +35,13 @@ struct UndoHooks {
 // changes nothing.
 void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hooks);
 
-// Removes the folder of every LogFolder record, newest first, where it is empty.
-// The base folder levels an installation created hold its company folder until the
-// installation folders are taken down after the records: this second try removes
-// them then.
-void RemoveRecordedFolders(const InstallLog& log);
+class RecordScope;
+
+// Removes the folder of every LogFolder record, newest first, where it is empty
+// (and, with a scope, where the scope allows the record). The base folder levels
+// an installation created hold its company folder until the installation folders
+// are taken down after the records: this second try removes them then. The
+// rollback passes no scope: the records are its own, made by this run.
+void RemoveRecordedFolders(const InstallLog& log, const RecordScope* scope = nullptr);
 
 }  // namespace touch

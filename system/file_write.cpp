@@ -1,23 +1,43 @@
+// Writing files' bytes; see file_write.h.
 #include "system/file_write.h"
 
 #include <algorithm>
 
+#include "system/link_guard.h"
+#include "system/win_handles.h"
+
 namespace touch {
 
-bool WriteWhole(HANDLE file, const std::uint8_t* data, std::size_t size) {
+Result WriteWhole(HANDLE file, const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
     const DWORD piece = static_cast<DWORD>(std::min(size, kWritePiece));
     DWORD written = 0;
-    if (!::WriteFile(file, data, piece, &written, nullptr)) return false;
-    if (written != piece) {
-      // The system took fewer bytes without an error: the disk is full.
-      ::SetLastError(ERROR_DISK_FULL);
-      return false;
-    }
+    if (!::WriteFile(file, data, piece, &written, nullptr)) return LastError();
+    // The system took fewer bytes without an error: the disk is full.
+    if (written != piece) return Failed(ERROR_DISK_FULL);
     data += piece;
     size -= piece;
   }
-  return true;
+  return Done();
+}
+
+FileWriteOutcome WriteFileBytes(const std::u16string& path, const std::uint8_t* data, std::size_t size,
+                                DWORD creation) {
+  // Never through a link: one found where the file goes is deleted as a link.
+  DWORD error = 0;
+  UniqueFile out = CreateFileNoFollow(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      creation, error);
+  if (!out) return {FileWrite::NotCreated, error};
+  if (size == 0) return {FileWrite::Written, 0};
+  if (!data) return {FileWrite::Partial, 0};
+  const Result written = WriteWhole(out.get(), data, size);
+  return {written ? FileWrite::Written : FileWrite::Partial, written.error};
+}
+
+Result WriteWholeOrNothing(const std::u16string& path, const std::uint8_t* data, std::size_t size, DWORD creation) {
+  const FileWriteOutcome outcome = WriteFileBytes(path, data, size, creation);
+  if (outcome.state == FileWrite::Partial) ::DeleteFileW(W(path));
+  return Result{outcome.state == FileWrite::Written, outcome.error};
 }
 
 }  // namespace touch

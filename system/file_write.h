@@ -1,10 +1,14 @@
-// Writing a file's bytes in one call of ours and several of the system's.
+// Writing a file's bytes in one call of ours and several of the system's, and
+// making a file with given contents: kept partly written, or whole or not at all.
 #pragma once
 
 #include <windows.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+#include "system/result.h"
 
 namespace touch {
 
@@ -15,8 +19,26 @@ namespace touch {
 // megabyte go at full speed every time.
 constexpr std::size_t kWritePiece = std::size_t(1) << 20;
 
-// Writes size bytes at data to file, piece by piece. Returns whether every byte was
-// written; on failure GetLastError() tells why (ERROR_DISK_FULL for a short write).
-bool WriteWhole(HANDLE file, const std::uint8_t* data, std::size_t size);
+// Writes size bytes at data to file, piece by piece: done when every byte was
+// written, else the system's reason (ERROR_DISK_FULL for a short write).
+Result WriteWhole(HANDLE file, const std::uint8_t* data, std::size_t size);
+
+// How far making a file went.
+enum class FileWrite { NotCreated, Partial, Written };
+struct FileWriteOutcome {
+  FileWrite state = FileWrite::NotCreated;
+  DWORD error = 0;  // the system's code when it is not Written (0 when it gave none)
+};
+
+// Creates the file, never through a link (CreateFileNoFollow: creation
+// CREATE_ALWAYS replaces one that is there, CREATE_NEW makes only a new one), and
+// writes size bytes at data into it. A file that could
+// not be filled, also for want of data, stays Partial: it exists, damaged.
+FileWriteOutcome WriteFileBytes(const std::u16string& path, const std::uint8_t* data, std::size_t size,
+                                DWORD creation);
+
+// The same, except that a file it made but could not fill is deleted again at once:
+// it leaves a whole file or none of its making.
+Result WriteWholeOrNothing(const std::u16string& path, const std::uint8_t* data, std::size_t size, DWORD creation);
 
 }  // namespace touch

@@ -5,6 +5,7 @@
 
 #include "core/path_helpers.h"
 #include "core/text16.h"
+#include "system/registry_string.h"
 #include "system/win_handles.h"
 
 namespace touch {
@@ -34,19 +35,7 @@ bool ReadInstallMarker(std::u16string& logPath) {
   UniqueKey key;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, W(kInstallMarkerKeyPath), 0, KEY_READ, key.put()) != ERROR_SUCCESS)
     return false;
-  wchar_t buffer[kMaxPathChars + 1] = {};
-  DWORD type = 0;
-  DWORD bytes = sizeof(buffer);
-  if (RegQueryValueExW(key.get(), kPendingInstallLogValue, nullptr, &type, reinterpret_cast<BYTE*>(buffer),
-                       &bytes) != ERROR_SUCCESS ||
-      type != REG_SZ)
-    return false;
-  std::size_t length = 0;
-  while (length < bytes / sizeof(wchar_t) && buffer[length] != L'\0') ++length;
-  // A value that fills the whole buffer has no room left for its terminator.
-  if (length == 0 || length > kMaxPathChars) return false;
-  logPath = U(buffer, length);
-  return true;
+  return ReadRegistryString(key.get(), kPendingInstallLogValue, logPath);
 }
 
 void ClearInstallMarker(const std::u16string& logPath) {

@@ -1,16 +1,14 @@
 // Loading the package resource of a module.
 #include "system/package_resource.h"
 
+#include "system/own_program.h"
 #include "system/win_handles.h"
 
 namespace touch {
 
 void SetProgramPathFromModule() {
-  wchar_t path[MAX_PATH + 1] = {};
-  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
-  // A path that filled the buffer may have been cut: better no program folder
-  // than a wrong one.
-  SetProgramPath(n == 0 || n > MAX_PATH - 1 ? std::u16string() : U(path, n));
+  std::u16string path;
+  SetProgramPath(OwnProgramPath(path) ? path : std::u16string());
 }
 
 bool LoadPackageResource(HMODULE module, InstallPlan& plan, bool* scriptComplete) {

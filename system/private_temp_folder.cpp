@@ -10,6 +10,7 @@
 #include "system/file_delete.h"
 #include "system/folder_acl.h"
 #include "system/folder_trust_win.h"
+#include "system/own_program.h"
 
 namespace touch {
 
@@ -127,10 +128,8 @@ bool PrivateTempFolder::Create() {
 }
 
 void RemoveOwnPrivateCopy() {
-  wchar_t self[MAX_PATH] = {};
-  const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) return;
-  const std::u16string program = U(self, n);
+  std::u16string program;
+  if (!OwnProgramPath(program)) return;
   const std::u16string folder = CutLastComponent(program);
   if (FileNameOf(folder).rfind(kPrivateTempPrefix, 0) != 0) return;
   if (DeleteFileW(W(program)) && RemoveDirectoryW(W(folder))) return;

@@ -12,23 +12,34 @@ UniqueService OpenManager() {
   return UniqueService(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
 }
 
-bool QueryState(SC_HANDLE service, DWORD& state) {
+Result QueryState(SC_HANDLE service, DWORD& state) {
   SERVICE_STATUS_PROCESS status{};
   DWORD needed = 0;
   if (!::QueryServiceStatusEx(service, SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&status),
                               sizeof(status), &needed)) {
-    return false;
+    return LastError();
   }
   state = status.dwCurrentState;
-  return true;
+  return Done();
+}
+
+// The error is read before the manager's handle is closed.
+UniqueService OpenServiceByName(const std::u16string& name, Result& outcome) {
+  UniqueService manager = OpenManager();
+  if (!manager) {
+    outcome = LastError();
+    return {};
+  }
+  UniqueService service(::OpenServiceW(manager.get(), W(name), SERVICE_ALL_ACCESS));
+  outcome = service ? Done() : LastError();
+  return service;
 }
 
 }  // namespace
 
 UniqueService OpenServiceByName(const std::u16string& name) {
-  UniqueService manager = OpenManager();
-  if (!manager) return {};
-  return UniqueService(::OpenServiceW(manager.get(), W(name), SERVICE_ALL_ACCESS));
+  Result outcome;
+  return OpenServiceByName(name, outcome);
 }
 
 bool ServiceExists(const std::u16string& name) { return static_cast<bool>(OpenServiceByName(name)); }
@@ -44,32 +55,20 @@ bool ServiceProgramPath(const std::u16string& name, std::u16string& out) {
   std::vector<std::uint64_t> buffer((needed + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t));
   auto* config = reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer.data());
   if (!::QueryServiceConfigW(service.get(), config, needed, &needed) || !config->lpBinaryPathName) return false;
-  std::u16string_view line = reinterpret_cast<const char16_t*>(config->lpBinaryPathName);
-  if (!line.empty() && line.front() == u'"') {
-    const auto close = line.find(u'"', 1);
-    out = std::u16string(line.substr(1, close == std::u16string_view::npos ? line.npos : close - 1));
-  } else {
-    out = std::u16string(line.substr(0, line.find(u' ')));
-  }
-  return true;
+  return ProgramOfCommand(reinterpret_cast<const char16_t*>(config->lpBinaryPathName), out);
 }
 
-bool InstallService(const std::u16string& name, const std::u16string& imagePath,
-                    const std::u16string* description) {
+Result InstallService(const std::u16string& name, const std::u16string& imagePath,
+                      const std::u16string* description) {
   UniqueService manager = OpenManager();
-  if (!manager) return false;
+  if (!manager) return LastError();
   const std::u16string command = QuotedCommand(imagePath);
   UniqueService service(::CreateServiceW(manager.get(), W(name), W(name), SERVICE_ALL_ACCESS,
                                          SERVICE_WIN32_OWN_PROCESS, SERVICE_AUTO_START,
                                          SERVICE_ERROR_NORMAL, W(command), nullptr, nullptr, nullptr,
                                          nullptr, nullptr));
-  if (!service) {
-    // Closing the manager must not hide why the service was not created.
-    const DWORD error = ::GetLastError();
-    manager.reset();
-    ::SetLastError(error);
-    return false;
-  }
+  // Read before the manager is closed, which would hide why.
+  if (!service) return LastError();
   if (description) {
     // The service works without its description: a failure here is passed over.
     std::u16string text = *description;
@@ -77,51 +76,67 @@ bool InstallService(const std::u16string& name, const std::u16string& imagePath,
     info.lpDescription = const_cast<wchar_t*>(W(text));
     ::ChangeServiceConfig2W(service.get(), SERVICE_CONFIG_DESCRIPTION, &info);
   }
-  return true;
+  return Done();
 }
 
-bool StartServiceAndWait(SC_HANDLE service, std::uint32_t limitMs, std::uint32_t pollMs) {
+// A wait that ends in another state or at the limit is a failure the system gives
+// no code for.
+Result StartServiceAndWait(SC_HANDLE service, std::uint32_t limitMs, std::uint32_t pollMs) {
   DWORD state = 0;
-  if (!QueryState(service, state)) return false;
-  if (state == SERVICE_RUNNING) return true;
-  if (!::StartServiceW(service, 0, nullptr)) return false;
+  if (Result r = QueryState(service, state); !r) return r;
+  if (state == SERVICE_RUNNING) return Done();
+  if (!::StartServiceW(service, 0, nullptr)) return LastError();
   const std::uint32_t start = ::GetTickCount();
-  if (!QueryState(service, state)) return false;
+  if (Result r = QueryState(service, state); !r) return r;
   for (;;) {
     // Any state but start-pending ends the wait; only running is success.
-    if (state != SERVICE_START_PENDING) return state == SERVICE_RUNNING;
-    if (LimitPassed(start, ::GetTickCount(), limitMs)) return false;
+    if (state != SERVICE_START_PENDING) return state == SERVICE_RUNNING ? Done() : Failed(0);
+    if (LimitPassed(start, ::GetTickCount(), limitMs)) return Failed(0);
     ::Sleep(pollMs);
-    if (!QueryState(service, state)) return false;
+    if (Result r = QueryState(service, state); !r) return r;
   }
 }
 
-bool StopServiceAndWait(SC_HANDLE service, std::uint32_t limitMs, std::uint32_t pollMs) {
+Result StopServiceAndWait(SC_HANDLE service, std::uint32_t limitMs, std::uint32_t pollMs) {
   DWORD state = 0;
-  if (!QueryState(service, state)) return false;
-  if (state == SERVICE_STOPPED) return true;
+  if (Result r = QueryState(service, state); !r) return r;
+  if (state == SERVICE_STOPPED) return Done();
   SERVICE_STATUS status{};
-  if (!::ControlService(service, SERVICE_CONTROL_STOP, &status)) return false;
-  if (status.dwCurrentState == SERVICE_STOPPED) return true;
+  if (!::ControlService(service, SERVICE_CONTROL_STOP, &status)) return LastError();
+  if (status.dwCurrentState == SERVICE_STOPPED) return Done();
   ::Sleep(pollMs);
   const std::uint32_t start = ::GetTickCount();
-  if (!QueryState(service, state)) return false;
+  if (Result r = QueryState(service, state); !r) return r;
   for (;;) {
     // Stop-pending and every other state keep the wait going until the limit.
-    if (state == SERVICE_STOPPED) return true;
-    if (LimitPassed(start, ::GetTickCount(), limitMs)) return false;
+    if (state == SERVICE_STOPPED) return Done();
+    if (LimitPassed(start, ::GetTickCount(), limitMs)) return Failed(0);
     ::Sleep(pollMs);
-    if (!QueryState(service, state)) return false;
+    if (Result r = QueryState(service, state); !r) return r;
   }
 }
 
-bool DeleteServiceByName(const std::u16string& name, std::uint32_t limitMs, std::uint32_t pollMs) {
-  UniqueService service = OpenServiceByName(name);
-  if (!service) return false;
+Result StartServiceByName(const std::u16string& name) {
+  Result opened;
+  UniqueService service = OpenServiceByName(name, opened);
+  return service ? StartServiceAndWait(service.get()) : opened;
+}
+
+Result StopServiceByName(const std::u16string& name) {
+  Result opened;
+  UniqueService service = OpenServiceByName(name, opened);
+  return service ? StopServiceAndWait(service.get()) : opened;
+}
+
+Result DeleteServiceByName(const std::u16string& name, std::uint32_t limitMs, std::uint32_t pollMs) {
+  Result opened;
+  UniqueService service = OpenServiceByName(name, opened);
+  if (!service) return opened;
   // A service that does not stop in time is deleted anyway: the manager removes it
   // once its process has ended and its last handle is closed.
   StopServiceAndWait(service.get(), limitMs, pollMs);
-  return ::DeleteService(service.get()) != FALSE;
+  if (!::DeleteService(service.get())) return LastError();
+  return Done();
 }
 
 }  // namespace touch

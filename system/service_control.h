@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "system/result.h"
 #include "system/win_handles.h"
 
 namespace touch {
@@ -20,29 +21,34 @@ bool ServiceExists(const std::u16string& name);
 
 // Creates an auto-start own-process service running as LocalSystem, with the image
 // path quoted as its command line and the description when one is given. Does not
-// start it. True when the service was created.
-bool InstallService(const std::u16string& name, const std::u16string& imagePath,
-                    const std::u16string* description);
+// start it. Done when the service was created.
+Result InstallService(const std::u16string& name, const std::u16string& imagePath,
+                      const std::u16string* description);
 
 // Starts the service unless it runs already and waits while it is start-pending.
-// True when it is running; false when it left the pending state otherwise or more
-// than limitMs passed.
-bool StartServiceAndWait(SC_HANDLE service, std::uint32_t limitMs = kServiceWaitLimitMs,
+// Done when it is running; a failure (with no system code) when it left the pending
+// state otherwise or more than limitMs passed.
+Result StartServiceAndWait(SC_HANDLE service, std::uint32_t limitMs = kServiceWaitLimitMs,
                          std::uint32_t pollMs = kServicePollMs);
 
 // Sends the stop control unless it is stopped already and waits until the state is
-// stopped. False when more than limitMs of polling passed first.
-bool StopServiceAndWait(SC_HANDLE service, std::uint32_t limitMs = kServiceWaitLimitMs,
+// stopped. A failure (with no system code) when more than limitMs of polling passed first.
+Result StopServiceAndWait(SC_HANDLE service, std::uint32_t limitMs = kServiceWaitLimitMs,
                         std::uint32_t pollMs = kServicePollMs);
 
-// Stops the service (whatever comes of it) and marks it for deletion. False when it
-// does not exist or cannot be deleted.
-bool DeleteServiceByName(const std::u16string& name, std::uint32_t limitMs = kServiceWaitLimitMs,
+// The service of that name opened, then started or stopped and waited for, with the
+// limits above; a service that cannot be opened fails with the manager's reason.
+Result StartServiceByName(const std::u16string& name);
+Result StopServiceByName(const std::u16string& name);
+
+// Stops the service (whatever comes of it) and marks it for deletion. A failure
+// when it does not exist or cannot be deleted.
+Result DeleteServiceByName(const std::u16string& name, std::uint32_t limitMs = kServiceWaitLimitMs,
                          std::uint32_t pollMs = kServicePollMs);
 
-// The program of the service's command line: the part in double quotes when the
-// command line starts with one, else the text up to its first blank. False when the
-// service does not exist or its configuration cannot be read.
+// The program of the service's command line (ProgramOfCommand: the quoted path it
+// starts with). False when the service does not exist, its configuration cannot be
+// read or its command line starts with no quoted program.
 bool ServiceProgramPath(const std::u16string& name, std::u16string& out);
 
 // The service opened with full access through a manager opened with full access;

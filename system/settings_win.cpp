@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "system/settings_win.h"
+#include "system/shell_registry.h"
 #include "system/win_handles.h"
 
 namespace touch {
@@ -47,9 +48,8 @@ bool OnLocalFixedDrive(std::u16string_view folder) {
 
 SettingsPlatform WindowsSettingsPlatform() {
   SettingsPlatform platform;
-  wchar_t folder[MAX_PATH] = {};
   // On failure the default folder stays empty, as the folder query left it.
-  if (SHGetSpecialFolderPathW(nullptr, folder, CSIDL_PROGRAM_FILES, TRUE)) platform.programFiles = U(folder);
+  SpecialFolder(CSIDL_PROGRAM_FILES, true, platform.programFiles);
   platform.openFile = OpenWide;
   platform.widen = WidenAnsi;
   platform.narrow = NarrowAnsi;

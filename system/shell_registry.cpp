@@ -19,45 +19,37 @@ constexpr char16_t kMenuShellKey[] = u"DesktopBackground\\Shell";
 constexpr char16_t kUninstallKey[] = u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 constexpr char16_t kRunKey[] = u"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-// The registry functions return their error rather than setting it: a failure is
-// made the thread's last error too, which the run log reports.
-bool Succeeded(LSTATUS status) {
-  if (status == ERROR_SUCCESS) return true;
-  ::SetLastError(static_cast<DWORD>(status));
-  return false;
-}
-
-UniqueKey CreateKey(HKEY root, const std::u16string& path) {
-  UniqueKey key;
-  if (!Succeeded(::RegCreateKeyExW(root, W(path), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                                   key.put(), nullptr))) {
-    key.release();
-  }
-  return key;
+// A failed call leaves key empty.
+Result CreateKey(HKEY root, const std::u16string& path, UniqueKey& key) {
+  const Result result = FromStatus(::RegCreateKeyExW(root, W(path), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                                     KEY_ALL_ACCESS, nullptr, key.put(), nullptr));
+  if (!result) key.release();
+  return result;
 }
 
 UniqueKey OpenKey(HKEY root, const std::u16string& path) {
   UniqueKey key;
-  if (!Succeeded(::RegOpenKeyExW(root, W(path), 0, KEY_ALL_ACCESS, key.put()))) key.release();
+  if (::RegOpenKeyExW(root, W(path), 0, KEY_ALL_ACCESS, key.put()) != ERROR_SUCCESS) key.release();
   return key;
 }
 
 // REG_SZ with its terminating zero counted in the size.
-bool WriteString(HKEY key, const wchar_t* name, const std::u16string& data) {
+Result WriteString(HKEY key, const wchar_t* name, const std::u16string& data) {
   const DWORD bytes = static_cast<DWORD>((data.size() + 1) * sizeof(char16_t));
-  return Succeeded(::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(W(data)), bytes));
+  return FromStatus(::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(W(data)), bytes));
 }
 
-bool WriteDword(HKEY key, const wchar_t* name, std::uint32_t value) {
+Result WriteDword(HKEY key, const wchar_t* name, std::uint32_t value) {
   const DWORD data = value;
-  return Succeeded(::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof(data)));
+  return FromStatus(::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof(data)));
 }
 
 // Releases COM on the calling thread when the call that initialised it ends.
 struct ComScope {
-  bool ok = SUCCEEDED(::CoInitialize(nullptr));
+  HRESULT hr = ::CoInitialize(nullptr);
+  explicit operator bool() const { return SUCCEEDED(hr); }
   ~ComScope() {
-    if (ok) ::CoUninitialize();
+    if (SUCCEEDED(hr)) ::CoUninitialize();
   }
 };
 
@@ -70,15 +62,16 @@ bool SpecialFolder(int csidl, bool create, std::u16string& out) {
   return true;
 }
 
-bool CreateShortcut(const std::u16string& linkPath, const std::u16string& target) {
+Result CreateShortcut(const std::u16string& linkPath, const std::u16string& target) {
   const std::u16string file = linkPath + u".lnk";
-  if (!FitsPath(file)) return false;
+  if (!FitsPath(file)) return Failed(ERROR_FILENAME_EXCED_RANGE);
   ComScope com;
-  if (!com.ok) return false;
+  if (!com) return FromHresult(com.hr);
   ComPtr<IShellLinkW> link;
-  if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                link.put_void()))) {
-    return false;
+  if (const HRESULT hr =
+          ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put_void());
+      FAILED(hr)) {
+    return FromHresult(hr);
   }
   // A link with only its target set still opens the program; these results do not
   // decide anything.
@@ -86,25 +79,25 @@ bool CreateShortcut(const std::u16string& linkPath, const std::u16string& target
   link->SetDescription(L"");
   link->SetShowCmd(SW_SHOW);
   ComPtr<IPersistFile> persist;
-  if (FAILED(link->QueryInterface(IID_IPersistFile, persist.put_void()))) return false;
+  if (const HRESULT hr = link->QueryInterface(IID_IPersistFile, persist.put_void()); FAILED(hr))
+    return FromHresult(hr);
   // The install log records the link only when it exists, so only a saved link
   // counts as created.
-  return SUCCEEDED(persist->Save(W(file), TRUE));
+  return FromHresult(persist->Save(W(file), TRUE));
 }
 
-bool AddDesktopMenuEntry(const std::u16string& program, const std::u16string& text) {
-  if (text.empty()) return false;
+Result AddDesktopMenuEntry(const std::u16string& program, const std::u16string& text) {
+  if (text.empty()) return Failed(ERROR_INVALID_NAME);
   const std::u16string path = std::u16string(kMenuShellKey) + u"\\" + text;
-  {
-    UniqueKey key = CreateKey(HKEY_CLASSES_ROOT, path);
-    if (!key) return false;
-    if (!WriteString(key.get(), L"Icon", program) || !WriteString(key.get(), L"Position", u"Bottom")) {
-      return false;
-    }
-  }
-  UniqueKey command = CreateKey(HKEY_CLASSES_ROOT, path + u"\\command");
-  if (!command) return false;
-  return WriteString(command.get(), nullptr, QuotedCommand(program));
+  UniqueKey key, command;
+  return InOrder([&] { return CreateKey(HKEY_CLASSES_ROOT, path, key); },
+                 [&] { return WriteString(key.get(), L"Icon", program); },
+                 [&] { return WriteString(key.get(), L"Position", u"Bottom"); },
+                 [&] {
+                   key.reset();
+                   return CreateKey(HKEY_CLASSES_ROOT, path + u"\\command", command);
+                 },
+                 [&] { return WriteString(command.get(), nullptr, QuotedCommand(program)); });
 }
 
 bool RemoveDesktopMenuEntry(const std::u16string& text) {
@@ -119,50 +112,48 @@ bool RemoveDesktopMenuEntry(const std::u16string& text) {
   return true;
 }
 
-bool CopyToSystemFolder(const FileRef& entry, std::u16string& outPath) {
+Result CopyToSystemFolder(const FileRef& entry, std::u16string& outPath) {
   std::u16string system;
-  if (!SpecialFolder(CSIDL_SYSTEM, true, system)) return false;
-  if (!entry.file) return false;
+  if (!SpecialFolder(CSIDL_SYSTEM, true, system)) return Failed(ERROR_PATH_NOT_FOUND);
+  if (!entry.file) return Failed(0);
   const PackageFile& file = *entry.file;
   // The file goes into the system folder itself, never below or beside it.
   if (file.name.empty() || FileNameOf(file.name) != file.name || file.name.find(u'/') != std::u16string::npos ||
       file.name == u"." || file.name == u"..") {
-    return false;
+    return Failed(ERROR_INVALID_NAME);
   }
   std::u16string path;
-  if (!JoinPath(path, {system, file.name}) || !FullPathBelow(path, system)) return false;
-  bool written = false;
-  UniqueFile handle(::CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (handle) {
-    written = file.size == 0 || (file.data && WriteWhole(handle.get(), file.data.get(), file.size));
-    handle.reset();
-    // A short copy is not recorded, so it must not stay behind.
-    if (!written) ::DeleteFileW(W(path));
-  }
+  if (!JoinPath(path, {system, file.name})) return Failed(ERROR_FILENAME_EXCED_RANGE);
+  if (!FullPathBelow(path, system)) return Failed(ERROR_INVALID_NAME);
   outPath = path;
-  return written;
+  // A short copy is not recorded, so it must not stay behind.
+  return WriteWholeOrNothing(path, file.data.get(), file.size, CREATE_ALWAYS);
 }
 
-bool WriteUninstallEntry(const UninstallEntry& entry) {
-  if (entry.name.empty()) return false;
-  UniqueKey key = CreateKey(HKEY_LOCAL_MACHINE, std::u16string(kUninstallKey) + u"\\" + entry.name);
-  if (!key) return false;
+Result WriteUninstallEntry(const UninstallEntry& entry) {
+  if (entry.name.empty()) return Failed(ERROR_INVALID_NAME);
+  UniqueKey key;
+  if (Result created = CreateKey(HKEY_LOCAL_MACHINE, std::u16string(kUninstallKey) + u"\\" + entry.name, key);
+      !created) {
+    return created;
+  }
   HKEY k = key.get();
   static const std::u16string kQuiet = u"/quiet";
   // The four values every entry has come first; then what deployment tools and the
   // Settings app look for. The entry can neither be changed nor repaired: only
   // removed, by the uninstaller.
-  return WriteString(k, L"DisplayIcon", entry.uninstaller) && WriteString(k, L"DisplayName", entry.name) &&
-         WriteString(k, L"Publisher", entry.publisher) &&
-         WriteString(k, L"UninstallString", QuotedCommand(entry.uninstaller)) &&
-         (entry.version.empty() || WriteString(k, L"DisplayVersion", entry.version)) &&
-         WriteString(k, L"InstallLocation", entry.location) && WriteDword(k, L"EstimatedSize", entry.sizeKiB) &&
-         WriteDword(k, L"NoModify", 1) && WriteDword(k, L"NoRepair", 1) &&
-         WriteString(k, L"QuietUninstallString", QuotedCommand(entry.uninstaller, &kQuiet)) &&
-         (!entry.versionMajor || WriteDword(k, L"VersionMajor", *entry.versionMajor)) &&
-         (!entry.versionMinor || WriteDword(k, L"VersionMinor", *entry.versionMinor)) &&
-         (entry.installDate.empty() || WriteString(k, L"InstallDate", entry.installDate));
+  return InOrder([&] { return WriteString(k, L"DisplayIcon", entry.uninstaller); },
+                 [&] { return WriteString(k, L"DisplayName", entry.name); },
+                 [&] { return WriteString(k, L"Publisher", entry.publisher); },
+                 [&] { return WriteString(k, L"UninstallString", QuotedCommand(entry.uninstaller)); },
+                 [&] { return entry.version.empty() ? Done() : WriteString(k, L"DisplayVersion", entry.version); },
+                 [&] { return WriteString(k, L"InstallLocation", entry.location); },
+                 [&] { return WriteDword(k, L"EstimatedSize", entry.sizeKiB); },
+                 [&] { return WriteDword(k, L"NoModify", 1); }, [&] { return WriteDword(k, L"NoRepair", 1); },
+                 [&] { return WriteString(k, L"QuietUninstallString", QuotedCommand(entry.uninstaller, &kQuiet)); },
+                 [&] { return entry.versionMajor ? WriteDword(k, L"VersionMajor", *entry.versionMajor) : Done(); },
+                 [&] { return entry.versionMinor ? WriteDword(k, L"VersionMinor", *entry.versionMinor) : Done(); },
+                 [&] { return entry.installDate.empty() ? Done() : WriteString(k, L"InstallDate", entry.installDate); });
 }
 
 bool ReadEntryUninstaller(const std::u16string& name, std::u16string& uninstaller) {
@@ -186,12 +177,15 @@ bool DeleteUninstallEntry(const std::u16string& name) {
   return true;
 }
 
-bool SetRunValue(const std::u16string& command) {
+Result SetRunValue(const std::u16string& command) {
   UniqueKey key;
-  if (!Succeeded(::RegOpenKeyW(HKEY_CURRENT_USER, W(kRunKey), key.put()))) return false;
+  if (Result opened = FromStatus(::RegOpenKeyW(HKEY_CURRENT_USER, W(kRunKey), key.put())); !opened) {
+    key.release();
+    return opened;
+  }
   const std::u16string name = BaseNameOf(command);
   // An empty name would be the key's default value, which is not ours.
-  if (name.empty()) return false;
+  if (name.empty()) return Failed(ERROR_INVALID_NAME);
   return WriteString(key.get(), W(name), command);
 }
 
@@ -203,9 +197,9 @@ bool DeleteRunValue(const std::u16string& command) {
   return ::RegDeleteValueW(key.get(), W(name)) == ERROR_SUCCESS;
 }
 
-bool WriteProductKey(const InstallPlan& plan, RegistryKeyRef& out) {
-  UniqueKey key = CreateKey(HKEY_LOCAL_MACHINE, kProductKeyPath);
-  if (!key) return false;
+Result WriteProductKey(const InstallPlan& plan, RegistryKeyRef& out) {
+  UniqueKey key;
+  if (Result created = CreateKey(HKEY_LOCAL_MACHINE, kProductKeyPath, key); !created) return created;
   if (plan.mainApplication) {
     // The values only describe the installation; a missing one leaves the product
     // working, so their results are passed over. A path too long for the system
@@ -223,7 +217,7 @@ bool WriteProductKey(const InstallPlan& plan, RegistryKeyRef& out) {
   }
   out.root = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(HKEY_LOCAL_MACHINE));
   out.subKey = kProductKeyPath;
-  return true;
+  return Done();
 }
 
 }  // namespace touch

@@ -3,7 +3,8 @@
 // per-user autostart value and the product key. The program is 32-bit: on 64-bit
 // Windows its system folder and HKLM\SOFTWARE are redirected, and the paths and
 // keys it records are the ones a 32-bit process sees. String values are REG_SZ
-// stored with their terminator.
+// stored with their terminator. The operations that make an entry return its
+// outcome with the system's code of a failure (result.h).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "core/install_plan.h"
+#include "system/result.h"
 
 namespace touch {
 
@@ -22,19 +24,20 @@ struct RegistryKeyRef {
 
 inline constexpr char16_t kProductKeyPath[] = u"SOFTWARE\\OrvanelV5";
 
-// Saves a shell link to target at linkPath + ".lnk". True when the link was saved.
-bool CreateShortcut(const std::u16string& linkPath, const std::u16string& target);
+// Saves a shell link to target at linkPath + ".lnk". Done when the link was saved.
+Result CreateShortcut(const std::u16string& linkPath, const std::u16string& target);
 
 // HKCR\DesktopBackground\Shell\<text> with "Icon", "Position" = "Bottom" and a
-// command of the quoted program path. True when all three values were written.
-bool AddDesktopMenuEntry(const std::u16string& program, const std::u16string& text);
+// command of the quoted program path. Done when all three values were written.
+Result AddDesktopMenuEntry(const std::u16string& program, const std::u16string& text);
 
 // Deletes the entry created under exactly that text. Always true.
 bool RemoveDesktopMenuEntry(const std::u16string& text);
 
 // Writes the entry's file into the system folder and gives the path written (also
-// when the creation failed). True when the file was created and fully written.
-bool CopyToSystemFolder(const FileRef& entry, std::u16string& outPath);
+// when the creation failed). Done when the file was created and fully written; a
+// file that could not be filled is deleted again.
+Result CopyToSystemFolder(const FileRef& entry, std::u16string& outPath);
 
 // What the Add/Remove Programs entry of an installation says about it.
 struct UninstallEntry {
@@ -52,9 +55,10 @@ struct UninstallEntry {
 // HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\<name>: DisplayIcon,
 // DisplayName, Publisher and UninstallString, then DisplayVersion, InstallLocation,
 // EstimatedSize, NoModify = 1, NoRepair = 1 and QuietUninstallString (the quoted
-// uninstaller and "/quiet"), then VersionMajor, VersionMinor and InstallDate. Stops at the first value that cannot be written; true
+// uninstaller and "/quiet"), then VersionMajor, VersionMinor and InstallDate. Stops
+// at the first value that cannot be written; done
 // when every value was written.
-bool WriteUninstallEntry(const UninstallEntry& entry);
+Result WriteUninstallEntry(const UninstallEntry& entry);
 
 // The uninstaller that the entry <name> names (its DisplayIcon, the plain path);
 // false when there is no such entry or value.
@@ -65,13 +69,13 @@ bool DeleteUninstallEntry(const std::u16string& name);
 
 // HKCU ...\Run value named BaseNameOf(command) holding the command. The Run key is
 // opened, never created.
-bool SetRunValue(const std::u16string& command);
+Result SetRunValue(const std::u16string& command);
 bool DeleteRunValue(const std::u16string& command);
 
 // Creates or opens HKLM\SOFTWARE\OrvanelV5 and, when the plan designates a main
-// application, writes the product's values into it. True when the key was created
+// application, writes the product's values into it. Done when the key was created
 // or opened; out then names it for the install log.
-bool WriteProductKey(const InstallPlan& plan, RegistryKeyRef& out);
+Result WriteProductKey(const InstallPlan& plan, RegistryKeyRef& out);
 
 // SHGetSpecialFolderPathW: the folder of a CSIDL, created when asked. False when the
 // shell has no such folder.

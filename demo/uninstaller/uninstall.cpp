@@ -48,6 +48,8 @@
 #include "system/console_text.h"
 #include "system/dll_search.h"
 #include "system/folder_ops.h"
+#include "system/own_program.h"
+#include "system/path_exists.h"
 #include "system/private_temp_folder.h"
 #include "system/run_log_file.h"
 #include "system/version_info.h"
@@ -133,19 +135,6 @@ Options ParseOptions() {
   return options;
 }
 
-bool ModulePath(std::u16string& out) {
-  wchar_t path[MAX_PATH] = {};
-  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) return false;
-  out = U(path, n);
-  return true;
-}
-
-bool FileExists(const std::u16string& path) {
-  DWORD a = GetFileAttributesW(W(path));
-  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 void Tell(const Options& options, const std::u16string& text, UINT type) {
   if (!options.quiet) MessageBoxW(nullptr, W(text), kCaption, type);
 }
@@ -222,7 +211,7 @@ std::u16string ImagePathOf(HANDLE process) {
 // The installed copy: confirm, copy to the temporary folder, start the copy, wait.
 int HandOver(const Options& options) {
   std::u16string self;
-  if (!ModulePath(self)) return kRemovalFailed;
+  if (!OwnProgramPath(self)) return kRemovalFailed;
   std::u16string logFile;
   const std::shared_ptr<RunLog> runLog = OpenLog(options, self, &logFile);
   RunLog* log = runLog.get();
@@ -359,7 +348,7 @@ int Remove(const Options& options) {
   };
 
   std::u16string self;
-  const bool haveSelf = ModulePath(self);
+  const bool haveSelf = OwnProgramPath(self);
   const std::shared_ptr<RunLog> runLog = haveSelf ? OpenLog(options, self) : nullptr;
   RunLog* log = runLog.get();
 

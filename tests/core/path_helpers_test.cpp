@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/text16.h"
+
 namespace touch {
 namespace {
 
@@ -95,6 +97,36 @@ TEST(PathHelpers, CommandLineQuotesTheProgramAndAppendsArguments) {
   EXPECT_EQ(QuotedCommand(u"C:\\Program Files\\M\\tool.exe"), u"\"C:\\Program Files\\M\\tool.exe\"");
   // Empty arguments add no trailing blank.
   EXPECT_EQ(QuotedCommand(u"C:\\t.bat", &none), u"\"C:\\t.bat\"");
+}
+
+// The program of a command line: only what QuotedCommand writes names one.
+TEST(PathHelpers, ProgramOfCommandTakesOnlyAQuotedProgram) {
+  const std::u16string hide = u"-h";
+  struct Case {
+    std::u16string_view command;
+    const char16_t* program;  // null: none
+  };
+  const Case cases[] = {
+      {u"\"C:\\Program Files\\M\\tool.exe\"", u"C:\\Program Files\\M\\tool.exe"},
+      {u"\"C:\\Program Files\\M\\tool.exe\" -h", u"C:\\Program Files\\M\\tool.exe"},
+      {u"\"C:\\a.exe\" \"C:\\b.exe\"", u"C:\\a.exe"},       // the first program only
+      {u"C:\\Program Files\\M\\tool.exe -h", nullptr},        // unquoted: which blank ends the program?
+      {u"\"C:\\Program Files\\M\\tool.exe -h", nullptr},     // never closed
+      {u"\"C:\\a.exe\"x.exe", nullptr},                        // the quote does not end the program
+      {u"\"\" -h", nullptr},                                     // an empty program
+      {u"\"", nullptr},
+      {u"", nullptr},
+      {u" \"C:\\a.exe\"", nullptr},                           // not at the start
+  };
+  for (const Case& c : cases) {
+    std::u16string program = u"unchanged";
+    EXPECT_EQ(ProgramOfCommand(c.command, program), c.program != nullptr) << ToUtf8(c.command);
+    EXPECT_EQ(program, c.program ? c.program : u"unchanged") << ToUtf8(c.command);
+  }
+  // What QuotedCommand writes, ProgramOfCommand reads back.
+  std::u16string program;
+  EXPECT_TRUE(ProgramOfCommand(QuotedCommand(u"C:\\P F\\x.exe", &hide), program));
+  EXPECT_EQ(program, u"C:\\P F\\x.exe");
 }
 
 }  // namespace

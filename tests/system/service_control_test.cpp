@@ -46,7 +46,9 @@ TEST(ServiceControl, CreatedStartedStoppedAndDeletedForReal) {
   EXPECT_FALSE(ServiceExists(name));
   ASSERT_TRUE(InstallService(name, image, &description));
   EXPECT_TRUE(ServiceExists(name));
-  EXPECT_FALSE(InstallService(name, image, nullptr)) << "a second service of the same name";
+  // A second service of the same name: the manager's reason survives the closing
+  // of the manager's handle.
+  EXPECT_EQ(InstallService(name, image, nullptr).error, static_cast<DWORD>(ERROR_SERVICE_EXISTS));
 
   const std::u16string key = u"System\\CurrentControlSet\\Services\\" + name;
   RegValue v;
@@ -78,7 +80,12 @@ TEST(ServiceControl, CreatedStartedStoppedAndDeletedForReal) {
   }
   EXPECT_TRUE(DeleteServiceByName(name, kLimit, kPoll));
   EXPECT_FALSE(ServiceExists(name));
-  EXPECT_FALSE(DeleteServiceByName(name, kLimit, kPoll)) << "a name that does not exist";
+  // A name that does not exist, whatever is asked of it.
+  for (const Result result : {DeleteServiceByName(name, kLimit, kPoll), StartServiceByName(name),
+                              StopServiceByName(name)}) {
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, static_cast<DWORD>(ERROR_SERVICE_DOES_NOT_EXIST));
+  }
 
   // Without a description no Description value is written.
   const std::u16string plain = u"S2TouchSvcPlain";
@@ -121,10 +128,10 @@ TEST(ServiceControl, StopThatStaysPendingGivesUpAfterTheLimitAndIsDeletedAnyway)
   // Marked for deletion while its process lives and a handle is open: a service of
   // that name cannot be created again yet (error 1072). Wine 8 was measured to agree
   // with Windows here, even after the process has gone while a handle stays open.
-  EXPECT_FALSE(InstallService(name, image, nullptr));
+  EXPECT_EQ(InstallService(name, image, nullptr).error, static_cast<DWORD>(ERROR_SERVICE_MARKED_FOR_DELETE));
   KillServiceProcess(service.get());
   ::Sleep(300);
-  EXPECT_FALSE(InstallService(name, image, nullptr));
+  EXPECT_EQ(InstallService(name, image, nullptr).error, static_cast<DWORD>(ERROR_SERVICE_MARKED_FOR_DELETE));
   // With the last handle closed the old service is gone and the name is free.
   service.reset();
   ::Sleep(300);

@@ -53,11 +53,13 @@ TEST(ShellRegistry, ShortcutIsSavedWithLnkAppended) {
 }
 
 TEST(ShellRegistry, ShortcutThatCannotBeSavedIsNotReportedAsCreated) {
-  EXPECT_FALSE(CreateShortcut(u"C:\\s2 no such folder\\Tool", u"C:\\x.exe"));
+  const Result unsaved = CreateShortcut(u"C:\\s2 no such folder\\Tool", u"C:\\x.exe");
+  EXPECT_FALSE(unsaved.ok);
+  EXPECT_NE(unsaved.error, 0u) << "the shell's reason";
   EXPECT_FALSE(FileExists(u"C:\\s2 no such folder\\Tool.lnk"));
   // ".lnk" would push the name past 259 characters: it is not cut short.
   const std::u16string longLink = u"C:\\s2 links\\" + std::u16string(259 - 12 - 2, u'a');
-  EXPECT_FALSE(CreateShortcut(longLink, u"C:\\x.exe"));
+  EXPECT_EQ(CreateShortcut(longLink, u"C:\\x.exe").error, static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
 }
 
 TEST(ShellRegistry, DesktopMenuEntryWithADotIsCreatedAndRemovedUnderOneName) {
