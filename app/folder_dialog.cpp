@@ -26,14 +26,15 @@ int CALLBACK SelectStartFolder(HWND dialog, UINT message, LPARAM, LPARAM lpData)
 
 }  // namespace
 
-bool BrowseForFolder(HWND owner, const std::u16string& startFolder, std::u16string& chosen) {
+bool BrowseForFolder(HWND owner, const std::u16string& startFolder, const std::u16string& instruction,
+                     std::u16string& chosen) {
   OleScope ole;
   wchar_t displayName[MAX_PATH] = {};
   BROWSEINFOW info{};
   info.hwndOwner = owner;
   info.pidlRoot = nullptr;  // the whole namespace
   info.pszDisplayName = displayName;
-  info.lpszTitle = kFolderDialogTitle;
+  info.lpszTitle = W(instruction);
   // Only file-system folders can be chosen; BIF_USENEWUI is the new style with
   // its edit box.
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_USENEWUI;

@@ -5,7 +5,6 @@
 
 #include "app/device_arrival.h"
 #include "app/monitor_dpi.h"
-#include "app/self_closing_box.h"
 #include "core/device_path.h"
 #include "core/progress_reaction.h"
 #include "install/install_worker.h"
@@ -98,6 +97,7 @@ void InstallerWindow::OnTimer() {
     case FrameKind::None: break;
   }
   fade_.repaintAll = false;
+  if (accessible_) accessible_->Notify();
 }
 
 namespace {
@@ -155,33 +155,30 @@ void InstallerWindow::OnButtonUp(LPARAM lParam) {
   ReleaseCapture();
 }
 
-void InstallerWindow::OnProgress(const COPYDATASTRUCT* data) {
-  if (data == nullptr || !texts_) return;
+LRESULT InstallerWindow::OnProgress(const COPYDATASTRUCT* data) {
+  if (data == nullptr || !texts_) return 0;
   exitTracker_.OnProgress(data->dwData);
-  ProgressReaction r = ReactToProgress(data->dwData, data->lpData, data->cbData, *texts_);
+  ProgressContext context;
+  context.cancelling = cancelling_;
+  context.failed = exitTracker_.Result(plan_ && plan_->runFlag.load()) == kExitFailed;
+  ProgressReaction r = ReactToProgress(data->dwData, data->lpData, data->cbData, *texts_, context);
   switch (r.kind) {
     case ProgressReaction::Kind::None: break;
     case ProgressReaction::Kind::StatusLine:
       if (pages_.installing) pages_.installing->status.SetText(r.text);
+      statusFailure_ = r.failure;
       break;
     case ProgressReaction::Kind::ErrorBox:
-      // Modal; the worker waits inside SendMessageW until the box is closed. An
-      // unattended run may have nobody to close it, so there it closes itself; a
-      // silent or passive run from the command line shows none: the run log and the
-      // exit code tell, and the worker goes on at once as after a box.
-      if (ui_ != UiLevel::Full) {
-        Note(workerParams_.runLog.get(), u"message not shown in a silent run: " + r.text);
-      } else if (workerParams_.unattended) {
-        MessageBoxClosingAfter(hwnd_, W(r.text), W(GetText(*texts_, r.captionIndex)), kUnattendedBoxLimitMs);
-      } else {
-        MessageBoxW(hwnd_, W(r.text), W(GetText(*texts_, r.captionIndex)), MB_OK);
-      }
-      break;
+      // The worker waits inside SendMessageW until the box is answered; the
+      // answer (Retry for a file) goes back to it.
+      if (accessible_) accessible_->Alert();
+      return ShowWorkerError(Boxes(workerParams_.unattended), r);
     case ProgressReaction::Kind::Complete: OnCompletion(); break;
     case ProgressReaction::Kind::Steps:
       if (pages_.installing) pages_.installing->progress.SetCount(r.stepsDone, r.stepsTotal);
       break;
   }
+  return 0;
 }
 
 void InstallerWindow::OnDeviceChange(WPARAM event, LPARAM record) {
@@ -205,7 +202,15 @@ LRESULT InstallerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_LBUTTONUP: OnButtonUp(lParam); return 0;
     case WM_KEYDOWN: OnKeyDown(wParam, lParam); return 0;
     case WM_MOUSEWHEEL: OnMouseWheel(wParam); return 0;
-    case WM_COPYDATA: OnProgress(reinterpret_cast<const COPYDATASTRUCT*>(lParam)); return 0;
+    case WM_COPYDATA: return OnProgress(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case WM_GETOBJECT:
+      if (accessible_) {
+        if (const LRESULT object = accessible_->OnGetObject(wParam, lParam)) return object;
+      }
+      break;
+    case AccessibleServer::kPressMessage:
+      if (accessible_) accessible_->OnPressMessage(wParam);
+      return 0;
     case WM_DEVICECHANGE: OnDeviceChange(wParam, lParam); return 0;
     case WM_DPICHANGED: OnDpiChanged(wParam, lParam); return 0;
     case kGetDpiScaledSize: return SizeAtDpi(wParam, lParam) ? TRUE : FALSE;
@@ -217,9 +222,19 @@ LRESULT InstallerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     }
     case WM_CLOSE:
+      // The end of the fade-out while the cancel question is open: the window
+      // goes once the question has been answered.
+      if (asking_) {
+        closeDeferred_ = true;
+        return 0;
+      }
       // A running worker still uses the plan and sends to this window: a close
-      // from the system waits for its completion code, which closes the window.
-      if (workerRunning_) return 0;
+      // from the system is a cancel (after the question), and the window closes
+      // on the worker's completion code.
+      if (workerRunning_) {
+        if (fade_.inputEnabled && !cancelling_) CancelInstallation();
+        return 0;
+      }
       break;
     case WM_DESTROY:
       ReleaseWindowResources();
@@ -273,6 +288,8 @@ void InstallerWindow::ReleasePlan() {
 
 void InstallerWindow::ReleaseWindowResources() {
   if (hwnd_) StopTimer();
+  // Readers let go of the widgets first.
+  accessible_.reset();
   pages_.Release();
   ReleasePlan();
   if (texts_) {

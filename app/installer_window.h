@@ -24,6 +24,8 @@
 #include "core/texts.h"
 #include "core/wizard_state.h"
 #include "skin/draw_surface.h"
+#include "app/message_boxes.h"
+#include "system/accessible_server.h"
 #include "system/win_handles.h"
 
 namespace touch {
@@ -40,7 +42,7 @@ inline constexpr UINT kGetDpiScaledSize = 0x02E4;
 
 class InstallerWindowTestPeer;
 
-class InstallerWindow final : public WizardActions, private PageCommands {
+class InstallerWindow final : public WizardActions, private PageCommands, private AccessibleSource {
  public:
   InstallerWindow() = default;
   // Releases what WM_DESTROY has not (a window never created, a test's object).
@@ -139,7 +141,17 @@ class InstallerWindow final : public WizardActions, private PageCommands {
   void OnMouseMove(LPARAM lParam);
   void OnButtonDown(LPARAM lParam);
   void OnButtonUp(LPARAM lParam);
-  void OnProgress(const COPYDATASTRUCT* data);
+  // The reply goes back to the worker (a file error's Retry).
+  LRESULT OnProgress(const COPYDATASTRUCT* data);
+  // The cancel of a running installation (the close button, Escape, a close
+  // from the system), after the question when someone is there to answer it.
+  void CancelInstallation();
+  // Screen readers (window_accessibility.cpp).
+  AccessibleView Describe() override;
+  RECT ToScreen(const SkinRect& layout) override;
+  void Press(std::uint32_t action) override;
+  std::u16string Title() const;
+  BoxOwner Boxes(bool unattended) const;
   void OnDeviceChange(WPARAM event, LPARAM record);
   void ReleasePlan();
   void ReleaseWindowResources();
@@ -180,6 +192,11 @@ class InstallerWindow final : public WizardActions, private PageCommands {
   bool workerRunning_ = false;    // from the worker's start to its completion code
   UniqueHandleNull workerWatch_;  // our own handle of the worker thread, to see it end
   DWORD deviceWaitStart_ = 0;     // GetTickCount when the limited wait began
+  std::unique_ptr<AccessibleServer> accessible_;  // from BuildWizard to the release
+  bool cancelling_ = false;     // the person said Yes to cancelling
+  bool asking_ = false;         // the cancel question is open
+  bool closeDeferred_ = false;  // a close that came while it was
+  bool statusFailure_ = false;  // the status line reports a failure
 };
 
 }  // namespace touch

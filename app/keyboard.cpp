@@ -18,9 +18,14 @@ void InstallerWindow::OnKeyDown(WPARAM key, LPARAM flags) {
   const KeyCommand command = CommandForKey(static_cast<std::uint32_t>(key), GetKeyState(VK_SHIFT) < 0, repeated);
   if (command == KeyCommand::None) return;
   focus_.FollowPage(fade_.page);
+  // A button not on screen (none yet, or one the page keeps off) is passed over.
+  const auto shown = [this](ButtonId id) {
+    const SkinButton* b = pages_.Button(id);
+    return b != nullptr && b->enabled();
+  };
   switch (command) {
-    case KeyCommand::Next: focus_.Move(1); break;
-    case KeyCommand::Previous: focus_.Move(-1); break;
+    case KeyCommand::Next: focus_.Move(1, shown); break;
+    case KeyCommand::Previous: focus_.Move(-1, shown); break;
     case KeyCommand::Press:
       if (!focus_.focused) break;
       if (SkinButton* b = pages_.Button(focus_.button)) b->Click();
@@ -37,6 +42,8 @@ void InstallerWindow::OnKeyDown(WPARAM key, LPARAM flags) {
     case KeyCommand::None: break;
   }
   ShowFocusRing();
+  // A reader hears the focus move now, not at the next tick.
+  if (accessible_) accessible_->Notify();
 }
 
 void InstallerWindow::OnMouseWheel(WPARAM wParam) {

@@ -9,6 +9,7 @@
 #include "core/languages.h"
 #include "core/local_folder.h"
 #include "install/install_worker.h"
+#include "system/folder_check.h"
 #include "system/settings_win.h"
 
 namespace touch {
@@ -23,6 +24,7 @@ void InstallerWindow::CreateWidgets() {
 }
 
 bool InstallerWindow::BuildWizard() {
+  accessible_ = std::make_unique<AccessibleServer>(hwnd_, static_cast<AccessibleSource&>(*this));
   screenDc_ = GetDC(nullptr);
   texts_ = std::make_unique<TextTable>();
   LoadTexts(*texts_, kDefaultLanguageId);
@@ -221,28 +223,63 @@ void InstallerWindow::OnAgree() {
 }
 
 void InstallerWindow::OnBrowse() {
+  const BoxOwner owner = Boxes(false);
   std::u16string picked, chosen;
-  if (!BrowseForFolder(hwnd_, workerParams_.targetFolder, picked)) return;
+  if (!BrowseForFolder(hwnd_, workerParams_.targetFolder, GetText(*texts_, kTextFolderDialogTitle), picked)) return;
   // Only a folder on a local fixed drive is taken, in its normal form (a network
-  // place or a device has no such path): anything else leaves the target as it was.
-  if (!NormalLocalFolder(picked, chosen) || !OnLocalFixedDrive(chosen)) return;
+  // place or a device has no such path): anything else leaves the target as it
+  // was, and the person is told why at once rather than after the device wait.
+  if (!NormalLocalFolder(picked, chosen)) {
+    ShowFolderProblem(owner, FolderProblem::NotLocalFixed);
+    return;
+  }
+  const FolderProblem problem = CheckInstallFolder(chosen);
+  if (problem != FolderProblem::None) {
+    ShowFolderProblem(owner, problem);
+    return;
+  }
   workerParams_.targetFolder = chosen;
   pages_.license->path.SetText(InstallTargetOf(chosen, *plan_));
 }
 
 void InstallerWindow::OnClose() {
   if (fade_.page == WizardPage::Installing && (plan_->workerThread || workerRunning_)) {
-    // Ask the worker to stop; it rolls back, reports and sends its completion
-    // code, which closes the window. A second click only asks again.
-    plan_->runFlag = false;
-    plan_->workerThread.reset();
-    exitTracker_.OnCancel();
-  } else {
-    fade_.mode = WindowMode::Closing;
-    StartTimer();
+    CancelInstallation();
+    return;
   }
+  fade_.mode = WindowMode::Closing;
+  StartTimer();
   fade_.inputEnabled = false;
   if (pages_.close->state() != ButtonState::Normal) pages_.close->SetNormal();
+}
+
+void InstallerWindow::CancelInstallation() {
+  if (pages_.close && pages_.close->state() != ButtonState::Normal) pages_.close->SetNormal();
+  if (cancelling_ || asking_) return;
+  // Nobody cancels by accident: the question first, No by default. The timer
+  // and the worker's messages go on while it is open.
+  asking_ = true;
+  const bool yes = ConfirmCancel(Boxes(workerParams_.unattended));
+  asking_ = false;
+  if (closeDeferred_) {
+    // The installation ended while the question was open: nothing to cancel.
+    closeDeferred_ = false;
+    PostClose();
+    return;
+  }
+  if (!yes || !workerRunning_) return;
+  // Ask the worker to stop; it rolls back, reports and sends its completion
+  // code, which closes the window.
+  cancelling_ = true;
+  plan_->runFlag = false;
+  plan_->workerThread.reset();
+  exitTracker_.OnCancel();
+  if (pages_.installing) pages_.installing->status.SetText(GetText(*texts_, kTextCancellingSetup));
+  fade_.inputEnabled = false;
+}
+
+BoxOwner InstallerWindow::Boxes(bool unattended) const {
+  return BoxOwner{hwnd_, *texts_, Title(), workerParams_.languageId, ui_, unattended, workerParams_.runLog.get()};
 }
 
 void InstallerWindow::OnCompletion() {

@@ -33,7 +33,7 @@ bool KeyboardFocus::FollowPage(WizardPage current) {
   return true;
 }
 
-void KeyboardFocus::Move(int direction) {
+void KeyboardFocus::Move(int direction, const std::function<bool(ButtonId)>& shown) {
   if (!focused) {
     focused = true;
     button = StartFocus(page);
@@ -45,8 +45,12 @@ void KeyboardFocus::Move(int direction) {
   int index = count - 1;  // the close button, and anything not on this page
   for (int i = 0; i < count - 1; ++i)
     if (buttons[i] == button) index = i;
-  index = ((index + direction) % count + count) % count;
-  button = index == count - 1 ? ButtonId::Close : buttons[index];
+  // The close button is always shown, so the walk ends within one round.
+  for (int step = 0; step < count; ++step) {
+    index = ((index + direction) % count + count) % count;
+    button = index == count - 1 ? ButtonId::Close : buttons[index];
+    if (button == ButtonId::Close || !shown || shown(button)) break;
+  }
 }
 
 }  // namespace touch

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "core/wizard_state.h"
 
@@ -44,8 +45,9 @@ struct KeyboardFocus {
   // that page starts. True when the page had changed.
   bool FollowPage(WizardPage current);
   // The next (direction 1) or previous (-1) button of the page, wrapping; the
-  // first move on a page takes the focus to where the page starts.
-  void Move(int direction);
+  // first move on a page takes the focus to where the page starts. Buttons for
+  // which shown is false (not on screen yet) are passed over.
+  void Move(int direction, const std::function<bool(ButtonId)>& shown = {});
 };
 
 }  // namespace touch

@@ -21,17 +21,18 @@ struct Language {
   std::string_view settingsName;  // its Lang value in the settings file and /lang= (ASCII)
   std::string_view manifestName;  // its LicenseText language in a package manifest
   std::u16string_view logName;    // its name in the run log, as in "English (1033)"
+  std::u16string_view ownName;    // its name in itself, as its button shows it and readers say it
   ButtonId button;                // its button on the Language page,
   std::int32_t buttonX, buttonY;  // the button's place in layout pixels,
   std::uint16_t firstImage;       // and its normal picture; pressed and hover follow it
 };
 
 inline constexpr std::array kLanguages = {
-    Language{2052, kLicenseChinese, "Chinese", "Chinese", u"Chinese", ButtonId::Chinese, 150, 282, 205},
-    Language{1033, kLicenseEnglish, "English", "English", u"English", ButtonId::English, 210, 283, 208},
-    Language{1040, kLicenseItalian, "Italiano", "Italian", u"Italian", ButtonId::Italian, 265, 283, 227},
-    Language{1031, kLicenseGerman, "Deutsch", "German", u"German", ButtonId::German, 325, 283, 224},
-    Language{1042, kLicenseKorean, "Korean", "Korean", u"Korean", ButtonId::Korean, 385, 283, 237},
+    Language{2052, kLicenseChinese, "Chinese", "Chinese", u"Chinese", u"中文", ButtonId::Chinese, 150, 282, 205},
+    Language{1033, kLicenseEnglish, "English", "English", u"English", u"English", ButtonId::English, 210, 283, 208},
+    Language{1040, kLicenseItalian, "Italiano", "Italian", u"Italian", u"Italiano", ButtonId::Italian, 265, 283, 227},
+    Language{1031, kLicenseGerman, "Deutsch", "German", u"German", u"Deutsch", ButtonId::German, 325, 283, 224},
+    Language{1042, kLicenseKorean, "Korean", "Korean", u"Korean", u"한국어", ButtonId::Korean, 385, 283, 237},
 };
 inline constexpr std::size_t kLanguageCount = kLanguages.size();
 

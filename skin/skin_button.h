@@ -41,6 +41,14 @@ class SkinButton {
   // The click without the mouse (the keyboard's Enter or Space on the focused
   // button): the click callback, the state as it is.
   void Click();
+  // Whether the button takes the mouse and its click (a button not on screen
+  // yet takes neither); back to Normal when it stops. Dirty.
+  void SetEnabled(bool on) {
+    logic_.enabled = on;
+    if (!on) logic_.SetNormal();
+    logic_.dirty = true;
+  }
+  bool enabled() const { return logic_.enabled; }
   // The keyboard focus ring on or off; dirty when that changes.
   void SetFocusRing(bool on);
   bool focusRing() const { return focusRing_; }

@@ -374,6 +374,8 @@ void AccessibleServer::Notify() {
   described_ = true;
 }
 
+void AccessibleServer::Alert() { ::NotifyWinEvent(EVENT_SYSTEM_ALERT, window_, OBJID_CLIENT, CHILDID_SELF); }
+
 void AccessibleServer::PostPress(std::uint32_t action) { ::PostMessageW(window_, kPressMessage, action, 0); }
 
 void AccessibleServer::OnPressMessage(WPARAM action) { source_.Press(static_cast<std::uint32_t>(action)); }

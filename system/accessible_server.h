@@ -43,6 +43,8 @@ class AccessibleServer {
   LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
   // Raises the events between the last view and the window's view now.
   void Notify();
+  // An alert for the client: an error box is about to open over it.
+  void Alert();
   // The message the default actions are posted with; the window hands it back
   // with OnPressMessage.
   static constexpr UINT kPressMessage = WM_APP + 0x41;

@@ -80,7 +80,9 @@ gui_log "Language page: $own pixels differ from its own set, $enlarged from the 
 [ "$enlarged" -gt $((own * 10 + 1000)) ] || gui_fail "the Language page looks like the 100 % page enlarged"
 
 gui_click english
-sleep 1.2  # the cross-fade, then the box rolls
+# The cross-fade, then the box rolls; frames of four times the pixels come
+# slowly on a loaded machine, so the page is given time to finish its fade.
+sleep 3
 gui_park_mouse
 gui_shot "$shot-2-license"
 [ "$(gui_diff "$shot-1-language" "$shot-2-license")" -gt 10000 ] || gui_fail "no License page"
@@ -116,6 +118,21 @@ gui_shot "$shot-3-device"
 gui_plug
 sleep 1.5  # the cross-fade to the Installing page: four times the pixels of each frame at 200 %
 gui_shot "$shot-4-installing"
+sleep 1
+gui_shot "$shot-4-installing-later"
+# The trail is drawn through the display scale like everything else: the strip
+# left of its area (layout x 20 to 100, y 50 to 330) shows the background alone
+# on the Installing page as on the Device page, however long the trail has run
+# (drawn unscaled, its glows and their smear would land there).
+strip() {
+  convert "$GUI_OUT/$1.png" -crop "$(gui_px 80)x$(gui_px 280)+$(gui_px 20)+$(gui_px 50)" +repage "$GUI_OUT/$1-strip.png"
+}
+for s in 3-device 4-installing 4-installing-later; do strip "$shot-$s"; done
+for s in 4-installing 4-installing-later; do
+  glow=$(compare -metric AE -fuzz 6% "$GUI_OUT/$shot-3-device-strip.png" "$GUI_OUT/$shot-$s-strip.png" null: 2>&1 | cut -d' ' -f1)
+  gui_log "$s: $glow pixels left of the trail's area differ from the Device page"
+  [ "${glow:-1}" -lt 20 ] || gui_fail "the trail is drawn outside its area at $GUI_DPI DPI ($s)"
+done
 
 gui_wait_exit 90
 [ "$GUI_SETUP_EXIT" = 0 ] || gui_fail "exit code $GUI_SETUP_EXIT, expected 0"

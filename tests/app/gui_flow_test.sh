@@ -6,10 +6,12 @@
 #   disagree           Disagree on the License page: 1602, nothing installed
 #   device-present     the device is there when the Device page has faded in:
 #                      the installation starts without an arrival; 0
-#   cancel             the close button on the Installing page: rollback, 1602
-#   fail               a file that cannot be created: error box, rollback, 1603
+#   cancel             the close button on the Installing page asks first: No
+#                      goes on; Escape asks again, Yes rolls back; 1602
+#   fail               a file that cannot be created: error box with the reason;
+#                      Retry brings it back, Cancel rolls back; 1603
 #   system-close       Alt+F4 (WM_CLOSE from the system) on the Installing page
-#                      waits for the worker: the installation completes; 0
+#                      asks whether to cancel; No: the installation completes; 0
 #   no-window          no X display, so no window can be created, settings that
 #                      would install unattended: nothing installed, 1603
 #   settings-license   script.ini in German, license not accepted: the License
@@ -143,8 +145,23 @@ case $scenario in
     gui_wait_device_page
     gui_plug
     sleep 0.7  # the Installing page has faded in; the files are being written
+    # The close button asks first; No (the default, Return) goes on.
     gui_click close
-    sleep 2.5
+    box=$(gui_find_window 'Cancelling Setup' 30)
+    [ -n "$box" ] || gui_fail "no cancel question"
+    gui_shot cancel-question
+    xdotool windowactivate --sync "$box" key --window "$box" Return 2>/dev/null || xdotool key --window "$box" Return
+    sleep 0.5
+    gui_window_visible || gui_fail "No closed the window"
+    [ -z "$(gui_find_window 'Cancelling Setup' 1)" ] || gui_fail "the question is still open"
+    # Escape asks too, and Yes rolls back; the status line says the setup is
+    # being cancelled.
+    gui_park_mouse
+    gui_key Escape
+    box=$(gui_find_window 'Cancelling Setup' 30)
+    [ -n "$box" ] || gui_fail "no cancel question the second time"
+    xdotool windowactivate --sync "$box" key --window "$box" y 2>/dev/null || xdotool key --window "$box" y
+    sleep 0.3
     gui_park_mouse
     gui_shot cancel-installing
     expect_exit 1602
@@ -159,6 +176,10 @@ case $scenario in
     # No window manager: the key reaches the window, whose default handling
     # turns Alt+F4 into WM_CLOSE.
     xdotool key --window "$GUI_WID" alt+F4
+    # A close from the system is a cancel: the question first, and No goes on.
+    box=$(gui_find_window 'Cancelling Setup' 30)
+    [ -n "$box" ] || gui_fail "no cancel question"
+    xdotool windowactivate --sync "$box" key --window "$box" Return 2>/dev/null || xdotool key --window "$box" Return
     sleep 0.5
     gui_window_visible || gui_fail "the window closed under the running worker"
     expect_exit 0
@@ -174,9 +195,24 @@ case $scenario in
     box=$(gui_find_window 'Error creating files!' 90)
     [ -n "$box" ] || gui_fail "no error box"
     gui_shot fail-error-box-behind
-    gui_log "error box shown; closing it"
+    # Retry (the default) tries the same file again: it still cannot be made,
+    # and the box comes back; Cancel (Escape) rolls back.
+    gui_log "error box shown; Retry"
     xdotool windowactivate --sync "$box" key --window "$box" Return 2>/dev/null ||
       xdotool key --window "$box" Return
+    # The box that comes back is a new window (the old one may linger a moment).
+    old=$box box=
+    for ((i = 0; i < 300; i++)); do
+      box=$(xdotool search --onlyvisible --name '^Error creating files!$' 2>/dev/null | grep -vx "$old" | head -1)
+      [ -n "$box" ] && break
+      sleep 0.1
+    done
+    [ -n "$box" ] || gui_fail "no error box after Retry"
+    gui_log "error box again; Cancel"
+    xdotool windowactivate --sync "$box" key --window "$box" Escape 2>/dev/null ||
+      xdotool key --window "$box" Escape
+    sleep 1.5
+    gui_shot fail-rolled-back
     expect_exit 1603
     [ ! -e "$WINEPREFIX/$GUI_PRODUCT/uninstall.exe" ] || gui_fail "written files were not removed"
     ! wine_reg_query32 "$GUI_KEY" MainAppPath >/dev/null 2>&1 || gui_fail "product key left behind"

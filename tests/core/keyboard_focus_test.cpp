@@ -59,6 +59,18 @@ TEST(KeyboardFocus, TabOrderOfEachPageWrapsThroughTheCloseButton) {
   }
 }
 
+// A button not on screen is passed over in both directions.
+TEST(KeyboardFocus, TheWalkPassesOverButtonsNotShown) {
+  const auto hidden = [](ButtonId b) { return b != ButtonId::Agree; };
+  KeyboardFocus license;
+  license.FollowPage(WizardPage::License);
+  license.Move(1, hidden);  // the first Tab still lands where the page starts
+  license.Move(1, hidden);
+  EXPECT_EQ(license.button, ButtonId::Disagree);
+  license.Move(-1, hidden);
+  EXPECT_EQ(license.button, ButtonId::Browse) << "Agree passed over going back";
+}
+
 // Each page comes with nothing focused, whichever way it is entered: the first
 // Tab or Shift+Tab of the page focuses where it starts, never a neighbour, and
 // on the Device and Installing pages only a Tab ever reaches the close button.

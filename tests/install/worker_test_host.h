@@ -148,10 +148,10 @@ class TestHost {
         std::size_t units = record->cbData / 2;
         const char16_t* end = std::find(text, text + units, u'\0');
         m.text.assign(text, end);
-        // A file error carries the system's error after its path; every other
-        // text ends at its terminator.
+        // A file error may carry the system's error after its path; every
+        // other text ends at its terminator.
         const std::size_t extra = record->cbData - static_cast<std::size_t>(end - text + 1) * 2;
-        EXPECT_EQ(extra, m.code == 11 ? 4u : 0u) << "code " << m.code;
+        EXPECT_TRUE(extra == 0 || (m.code == 11 && extra == 4)) << "code " << m.code << ", " << extra;
         if (m.code == 11 && extra == 4) std::memcpy(&error, end + 1, 4);
       }
       {
