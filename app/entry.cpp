@@ -185,6 +185,9 @@ int RunInstaller(HINSTANCE instance) {
              kExitAnotherInstallation, {});
     return kExitAnotherInstallation;
   }
+  // The package's check starts now, on its own thread: a person reads the first
+  // pages meanwhile, and an unattended run waits for it before its first change.
+  StartProgramPackageCheck();
   const std::shared_ptr<RunLog> runLog =
       OpenRequestedRunLog(line, window->settings(), exePath, settingsPath);
   if (!refusal.empty()) {

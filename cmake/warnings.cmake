@@ -15,7 +15,15 @@ if(WIN32)
   # Keep the stub lean: drop unreferenced functions and data.
   target_compile_options(touch_warnings INTERFACE -ffunction-sections -fdata-sections)
   target_link_options(touch_warnings INTERFACE -Wl,--gc-sections)
+  # The same sources give the same bytes: no link time in the PE header (the
+  # header's checksum then follows from the bytes alone).
+  target_link_options(touch_warnings INTERFACE -Wl,--no-insert-timestamp)
 endif()
+# ... and no path of the build machine in any image: __FILE__ and the debug
+# information name the sources relative to the tree.
+target_compile_options(touch_warnings INTERFACE
+  -ffile-prefix-map=${CMAKE_SOURCE_DIR}/=
+  -ffile-prefix-map=${CMAKE_BINARY_DIR}/=build/)
 
 if(TOUCH_SANITIZE)
   # Native tests run under ASan and UBSan; any UB report fails the test.

@@ -39,7 +39,7 @@ class ExitCodeTracker {
  public:
   // Every progress code the window receives.
   void OnProgress(std::uintptr_t code) {
-    if (code == 11 || code == 12 || code == 13) errorSeen_ = true;
+    if (code == 11 || code == 12 || code == 13 || code == 26) errorSeen_ = true;
     if (code == 15) completeSeen_ = true;
     if (code == 14) rolledBackSeen_ = true;
     if (code == 25) restartSeen_ = true;

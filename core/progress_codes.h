@@ -28,6 +28,7 @@ enum ProgressCode : std::uint32_t {
   kProgressPreviousVersion = 23,   // text: folder of the previous install log
   kProgressSteps = 24,             // no text: the step count below, for the progress bar
   kProgressRestartRequired = 25,   // no text: installed; a driver finishes at the next restart
+  kProgressErrorPackage = 26,      // error box; text: setup.exe's path (its package is damaged; nothing was changed)
 };
 
 // The window's answer to code 11 (the reply of the WM_COPYDATA): the person

@@ -91,6 +91,8 @@ ProgressReaction ReactToProgress(std::uintptr_t code, const void* data, std::uin
       return FileError(text, cbData);
     case kProgressErrorService:
       return {ProgressReaction::Kind::ErrorBox, std::u16string(MessageText(text, cbData)), kTextErrorService};
+    case kProgressErrorPackage:
+      return {ProgressReaction::Kind::ErrorBox, std::u16string(MessageText(text, cbData)), kTextPackageDamaged};
     default:
       break;
   }

@@ -213,6 +213,12 @@ constexpr TextRow kTexts[] = {
         u"Installa ora",
         u"Jetzt installieren",
         u"지금 설치"}},
+    {kTextPackageDamaged, {
+        u"安装程序已损坏，请重新下载。",
+        u"The setup program is damaged; download it again.",
+        u"Il programma di installazione è danneggiato; scaricalo di nuovo.",
+        u"Das Setup-Programm ist beschädigt; laden Sie es erneut herunter.",
+        u"설치 프로그램이 손상되었습니다. 다시 다운로드하십시오."}},
 };
 
 constexpr bool RowsFollowTheIndex() {

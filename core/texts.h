@@ -47,6 +47,7 @@ enum TextIndex : int {
   kTextSpaceAvailable = 29,      // before the free space on the target's drive
   kTextDeviceLater = 30,         // on the Device page after a while without the screen
   kTextInstallNow = 31,          // the button beside it
+  kTextPackageDamaged = 32,      // the caption of the box a damaged package shows
   kTextCount  // the number of texts; stays last
 };
 

@@ -11,6 +11,7 @@ bool ShouldSendProgress(std::uint32_t code, bool hasWindow, bool unattended) {
     case kProgressErrorFile:
     case kProgressErrorService:
     case kProgressRestartRequired:
+    case kProgressErrorPackage:
     case kProgressDone:
       return true;
     default:

@@ -19,6 +19,7 @@
 #include "install/install_folders.h"
 #include "install/install_run.h"
 #include "install/install_steps.h"
+#include "install/package_check.h"
 #include "install/place_check.h"
 #include "install/previous_installation.h"
 #include "install/product_stop.h"
@@ -129,7 +130,11 @@ void Execute(InstallRun& run) {
   const WorkerParams& params = run.params;
   report.Event(u"installation: language " + DescribeLanguage(params.languageId) + u", base folder " +
                params.targetFolder + (params.unattended ? u", unattended" : u", interactive"));
-  if (!run.plan.tree) {
+  // The package is proven whole before the first phase: a damaged one changes
+  // nothing, not even the removal of an earlier installation.
+  if (!PackageIsWhole(run)) {
+    report.Event(u"installation: the package is damaged, nothing was changed");
+  } else if (!run.plan.tree) {
     report.Event(u"installation: no package loaded, nothing to install");
   } else {
     EnableDebugPrivilege();

@@ -1,8 +1,11 @@
-// pkgtool build MANIFEST -o PACKAGE [--allow-missing]: makes a package from a
-// manifest and its payload folder. The payload is walked in sorted order, so the
-// same inputs always give the same bytes. The walk takes only names and sizes;
-// the package is then written as a stream, each file's contents copied from its
-// payload file when their place comes, so the payload is never held in memory.
+// pkgtool build MANIFEST -o PACKAGE [--compress[=LEVEL] | --store] [--allow-missing]:
+// makes a package from a manifest and its payload folder. The payload is walked
+// in sorted order, so the same inputs always give the same bytes. The walk takes
+// only names and sizes; the container is then written as a stream, each file's
+// contents copied from its payload file when their place comes, so the payload is
+// never held in memory. By default the container goes into the envelope
+// (core/package_envelope.h), compressed at level 19; --store writes the bare
+// container, the form every setup.exe reads.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +21,7 @@
 #include "core/plain_name.h"
 #include "core/text16.h"
 #include "tools/commands.h"
+#include "tools/envelope_writer.h"
 #include "tools/manifest.h"
 
 namespace touch {
@@ -30,6 +34,11 @@ namespace fs = std::filesystem;
 // libraries, the stacks and the heap take their share; 64-bit Windows gives a
 // large-address-aware program 4 GiB.
 constexpr std::uint64_t kLargestPackageOn32BitWindows = std::uint64_t{1536} << 20;
+// setup.exe unpacks a compressed container into one buffer beside its image; a
+// larger container goes into the envelope with every piece stored, which
+// setup.exe reads where it lies.
+constexpr std::uint64_t kLargestCompressed = std::uint64_t{512} << 20;
+
 
 int Error(const std::string& message) {
   std::fprintf(stderr, "pkgtool build: %s\n", message.c_str());
@@ -184,12 +193,25 @@ void WarnAboutMainService(const Manifest& manifest, const std::string& manifestP
 int RunBuildCommand(int argc, char** argv) {
   std::string manifestPath, output;
   bool allowMissing = false;
+  int level = kDefaultLevel;  // 0: stored, the bare container
+  bool formGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "-o" && i + 1 < argc) {
       output = argv[++i];
     } else if (a == "--allow-missing") {
       allowMissing = true;
+    } else if ((a == "--store" || a == "--compress" || a.rfind("--compress=", 0) == 0) && !formGiven) {
+      formGiven = true;
+      if (a == "--store") {
+        level = 0;
+      } else if (a != "--compress") {
+        const std::string n = a.substr(11);
+        if (n.empty() || n.size() > 2 || n.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(n) < 1 || std::stoi(n) > 22)
+          return Error("the compression level is a number from 1 to 22");
+        level = std::stoi(n);
+      }
     } else if (manifestPath.empty() && !a.empty() && a[0] != '-') {
       manifestPath = a;
     } else {
@@ -244,12 +266,23 @@ int RunBuildCommand(int argc, char** argv) {
 
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(output.c_str(), "wb"), &std::fclose);
   if (!out) return Error(output + ": cannot write");
-  PackageFileSink sink(payload, out.get());
-  const bool written = WritePackage(payload.layout, script.bytes(), sink);
+  // An enveloped package's container is written to a temporary file first and
+  // read back piece by piece: neither is held whole.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> container(level ? std::tmpfile() : nullptr, &std::fclose);
+  if (level && !container) return Error("cannot create a temporary file");
+  PackageFileSink sink(payload, level ? container.get() : out.get());
+  bool written = WritePackage(payload.layout, script.bytes(), sink);
+  std::string failure = sink.error();
+  if (written && level) {
+    EnvelopeStats stats;
+    written = std::fflush(container.get()) == 0 && std::fseek(container.get(), 0, SEEK_SET) == 0 &&
+              WriteEnvelope(container.get(), total, total > kLargestCompressed ? 0 : level, kDefaultPiece, out.get(),
+                            stats, failure);
+  }
   const bool closed = std::fclose(out.release()) == 0;
   if (!written || !closed) {
     std::remove(output.c_str());  // no half-written package is left to be embedded
-    return Error(sink.error().empty() ? output + ": cannot write" : sink.error());
+    return Error(failure.empty() ? output + ": cannot write" : failure);
   }
   return 0;
 }

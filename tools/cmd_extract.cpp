@@ -83,11 +83,11 @@ fs::path LinkOnTheWay(const fs::path& base, const fs::path& rel) {
 int RunExtractCommand(int argc, char** argv) {
   if (argc != 3) return Error(std::string("usage: ") + kExtractUsage);
   const std::string package = argv[1];
-  std::string bytes;
-  if (!ReadPackageFile(package, bytes)) return Error(package + ": cannot read");
+  std::string bytes, why;
+  PackageContainer container;
+  if (!OpenPackageFile(package, bytes, container, why)) return Error(package + ": " + why);
   InstallPlan plan;
-  if (!LoadPackage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), plan))
-    return Error(package + ": package rejected");
+  if (!LoadPackage(container.data(), container.size(), plan)) return Error(package + ": package rejected");
   const PackageTree& tree = *plan.tree;
 
   fs::path root;

@@ -216,14 +216,14 @@ int RunListCommand(int argc, char** argv) {
     PrintUsage(kListUsage);
     return 2;
   }
-  std::string bytes;
+  std::string bytes, damage;
+  PackageContainer container;
   InstallPlan plan;
   bool complete = false;
   std::u16string broken;
-  bool read = ReadPackageFile(package, bytes);
-  if (!read ||
-      !LoadPackage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), plan, &complete, &broken)) {
-    const std::string why = !read            ? "cannot read"
+  bool read = OpenPackageFile(package, bytes, container, damage);
+  if (!read || !LoadPackage(container.data(), container.size(), plan, &complete, &broken)) {
+    const std::string why = !read            ? damage
                             : broken.empty() ? "package rejected"
                                              : "package rejected: " + ToUtf8(broken) + " is not a plain name";
     std::fprintf(stderr, "pkgtool list: %s: %s\n", package.c_str(), why.c_str());

@@ -10,13 +10,16 @@ int RunBuildCommand(int argc, char** argv);
 int RunListCommand(int argc, char** argv);
 int RunExtractCommand(int argc, char** argv);
 int RunLogCommand(int argc, char** argv);
+int RunVerifyCommand(int argc, char** argv);
 
 // Each sub-command's usage line: pkgtool's own usage text lists all of them, and a
 // sub-command shows its own when its arguments are wrong.
-inline constexpr char kBuildUsage[] = "pkgtool build MANIFEST -o PACKAGE [--allow-missing]";
+inline constexpr char kBuildUsage[] =
+    "pkgtool build MANIFEST -o PACKAGE [--compress[=LEVEL] | --store] [--allow-missing]";
 inline constexpr char kListUsage[] = "pkgtool list [--json] [--target BASE] PACKAGE";
 inline constexpr char kExtractUsage[] = "pkgtool extract PACKAGE DIR";
 inline constexpr char kLogUsage[] = "pkgtool log [--json] FILE";
+inline constexpr char kVerifyUsage[] = "pkgtool verify SETUP.EXE|PACKAGE";
 
 // "usage: LINE" on its own line of the standard error.
 inline void PrintUsage(const char* line) { std::fprintf(stderr, "usage: %s\n", line); }

@@ -1,5 +1,6 @@
 // pkgtool: the packager's tool. Builds packages from a manifest, lists what the
-// installer would read from one, extracts one, and decodes an install log.
+// installer would read from one, extracts one, decodes an install log, and checks
+// that a package (or the one a setup.exe carries) is whole.
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
       {"list", touch::RunListCommand, touch::kListUsage},
       {"extract", touch::RunExtractCommand, touch::kExtractUsage},
       {"log", touch::RunLogCommand, touch::kLogUsage},
+      {"verify", touch::RunVerifyCommand, touch::kVerifyUsage},
   };
   if (argc >= 2) {
     for (const auto& c : kCommands) {

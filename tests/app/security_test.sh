@@ -126,8 +126,8 @@ case $scenario in
   traversal-package | company-dotdot)
     # setup.exe with the hostile package in place of its own: the package resource is
     # overwritten from its first byte (the reader ignores what follows the total).
-    python3 - "$GUI_DIR/setup.exe" "$package" "$scenario" <<'PY'
-import struct, sys
+    PYTHONPATH="$top/tests/app" python3 - "$GUI_DIR/setup.exe" "$package" "$scenario" <<'PY'
+import os, struct, sys
 exe_path, package_path, scenario = sys.argv[1:4]
 exe = bytearray(open(exe_path, "rb").read())
 own = open(package_path, "rb").read()
@@ -176,6 +176,11 @@ else:
     tbl = table("Touch Panel", [("panel.exe", b"MZ")], [])
 script_block = struct.pack("<I", len(script) + 4) + script
 package = struct.pack("<I", 4 + len(script_block) + len(tbl)) + script_block + tbl
+# An embedded envelope is replaced by a whole one around the hostile container,
+# so that the reader's own rules reject it, not the package check.
+import package_envelope
+if own[:8] == package_envelope.MAGIC:
+    package = package_envelope.stored_envelope(package)
 assert len(package) <= len(own)
 exe[at:at + len(package)] = package
 open(exe_path, "wb").write(bytes(exe))

@@ -29,6 +29,8 @@ TEST(ExitCodeTracker, Cases) {
       {"installed, a driver waits for a restart", true, false, true, {3, 25, 15, 18}, 3010},
       {"unattended, a driver waits for a restart", true, false, true, {25, 18}, 3010},
       {"cancel arrived after the restart notice", true, true, false, {25, 15, 18}, 3010},
+      {"damaged package, nothing changed", true, false, false, {26, 18}, 1603},
+      {"damaged package, cancel pressed while its box stood", true, true, false, {26, 18}, 1603},
   };
   for (const Case& c : cases) {
     ExitCodeTracker t;

@@ -1,12 +1,15 @@
-// libFuzzer target of the package reader: any bytes are either rejected, leaving
-// no tree and an empty plan, or accepted into a tree whose every node and buffer
-// is sound, whose every name is one plain path component, and whose plan names
-// only files of that tree.
+// libFuzzer target of the package reader, envelope included: any bytes are
+// either rejected, leaving no tree and an empty plan, or accepted into a tree
+// whose every node and buffer is sound, whose every name is one plain path
+// component, and whose plan names only files of that tree. An envelope that
+// opens gives a container of exactly the size its header names, and its check
+// reads every byte of it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "core/install_plan.h"
+#include "core/package_container.h"
 #include "core/plain_name.h"
 
 namespace {
@@ -49,8 +52,21 @@ bool InTree(const touch::PackageTree& tree, const touch::PackageFile* f) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace touch;
+  PackageContainer container;
+  if (!container.Open(data, size)) {
+    Check(container.enveloped() && !container.Check().Whole());
+    return 0;
+  }
+  if (container.enveloped()) {
+    Check(container.size() == container.envelope().containerSize);
+    const EnvelopeCheck check = container.Check();
+    Check(check.unpacked && check.found == ContainerDigest(container.data(), container.size()));
+    Check(CheckEnvelope(container.envelope()).found == check.found);
+  } else {
+    Check(container.data() == data && container.size() == size);
+  }
   InstallPlan plan;
-  if (!LoadPackage(data, size, plan)) {
+  if (!LoadPackage(container.data(), container.size(), plan)) {
     Check(!plan.tree && plan.services.empty() && plan.driverSets.empty() && !plan.mainApplication);
     return 0;
   }

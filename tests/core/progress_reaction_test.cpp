@@ -75,7 +75,8 @@ TEST_F(ProgressReactionTest, ErrorCodesOpenABoxWithTheirCaption) {
     std::uint32_t code;
     int caption;
   };
-  for (Case c : {Case{11, kTextErrorFiles}, Case{13, kTextErrorService}}) {
+  for (Case c : {Case{11, kTextErrorFiles}, Case{13, kTextErrorService},
+                 Case{26, kTextPackageDamaged}}) {
     ProgressReaction r = React(c.code, u"C:\\Program Files\\Touch\\a.dll");
     EXPECT_EQ(r.kind, Kind::ErrorBox) << c.code;
     EXPECT_EQ(r.captionIndex, c.caption) << c.code;
@@ -83,6 +84,7 @@ TEST_F(ProgressReactionTest, ErrorCodesOpenABoxWithTheirCaption) {
   }
   EXPECT_EQ(GetText(table_, React(13, u"x").captionIndex),
             u"Error installing servicing interface, please try again after restart your computer.");
+  EXPECT_EQ(GetText(table_, React(26, u"C:\\setup.exe").captionIndex), u"The setup program is damaged; download it again.");
 }
 
 // A file error may carry the system's error code after its path; only the file

@@ -65,14 +65,34 @@ TEST(TextsTest, EachLanguageHoldsItsTexts) {
     LoadTexts(table, c.languageId);
     EXPECT_EQ(TotalUnits(table), c.units);
     EXPECT_EQ(Fingerprint(table), c.fingerprint);
-    EXPECT_EQ(TotalUnits(table, kFirstAddedText, kTextCount), c.addedUnits);
-    EXPECT_EQ(Fingerprint(table, kFirstAddedText, kTextCount), c.addedFingerprint);
+    // The damaged-package caption after them is checked whole below.
+    EXPECT_EQ(TotalUnits(table, kFirstAddedText, kTextPackageDamaged), c.addedUnits);
+    EXPECT_EQ(Fingerprint(table, kFirstAddedText, kTextPackageDamaged), c.addedFingerprint);
     for (int i = 0; i < kTextCount; ++i) {
       // Every entry is filled in every language.
       ASSERT_TRUE(table.entries[i]) << i;
       EXPECT_FALSE(table.entries[i]->empty()) << i;
       EXPECT_EQ(table.entries[i]->find(u'\0'), std::u16string::npos) << i;
     }
+  }
+}
+
+TEST(TextsTest, TheDamagedPackageCaptionInEachLanguage) {
+  const struct {
+    std::uint32_t languageId;
+    const char16_t* text;
+  } cases[] = {
+      {1033, u"The setup program is damaged; download it again."},
+      {2052, u"安装程序已损坏，请重新下载。"},
+      {1040, u"Il programma di installazione è danneggiato; scaricalo di nuovo."},
+      {1031, u"Das Setup-Programm ist beschädigt; laden Sie es erneut herunter."},
+      {1042, u"설치 프로그램이 손상되었습니다. 다시 다운로드하십시오."},
+      {1036, u"The setup program is damaged; download it again."},
+  };
+  for (const auto& c : cases) {
+    TextTable table;
+    LoadTexts(table, c.languageId);
+    EXPECT_EQ(GetText(table, kTextPackageDamaged), c.text) << c.languageId;
   }
 }
 

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/package_container.h"
 #include "core/package_tree.h"
 #include "core/text16.h"
 #include "install/install_worker.h"
@@ -112,9 +113,14 @@ void InstallSample(InstallPlan& plan, Installation& at) {
   std::ifstream in(ToUtf8(TOUCH_DEMO_PACKAGE), std::ios::binary);
   ASSERT_TRUE(in) << ToUtf8(TOUCH_DEMO_PACKAGE);
   const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  // The sample package is built in either form; the worker writes from the
+  // container found in it, which lives as long as the worker runs.
+  PackageContainer container;
+  ASSERT_TRUE(container.Open(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  ASSERT_TRUE(container.Check().Whole());
 
   SetProgramPath(ModuleFolder() + u"\\setup.exe");
-  ASSERT_TRUE(LoadPackage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), plan));
+  ASSERT_TRUE(LoadPackage(container.data(), container.size(), plan));
   ASSERT_NE(plan.uninstaller, nullptr);
 
   at.company = Folder(CSIDL_PROGRAM_FILES) + u"\\Orvanel";

@@ -35,8 +35,8 @@ TEST(InstallRules, RunCountFollowsMonitorsOnlyForZero) {
 }
 
 TEST(InstallRules, OnlyErrorsAndCompletionReachAnUnattendedWindow) {
-  for (std::uint32_t code = 0; code <= 24; ++code) {
-    bool always = code == 11 || code == 13 || code == 18;
+  for (std::uint32_t code = 0; code <= 26; ++code) {
+    bool always = code == 11 || code == 13 || code == 18 || code == 25 || code == 26;
     EXPECT_TRUE(ShouldSendProgress(code, true, false)) << code;
     EXPECT_EQ(ShouldSendProgress(code, true, true), always) << code;
     EXPECT_FALSE(ShouldSendProgress(code, false, false)) << code;

@@ -1,9 +1,11 @@
 // The package resource as setup.exe embeds it: this test program links the same
-// resources, so it finds RES_DATA 199 in its own module.
+// resources, so it finds RES_DATA 200 (the envelope the build makes by default) or
+// 199 (a bare container) in its own module.
 #include "system/package_resource.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "system/win_handles.h"
@@ -26,10 +28,19 @@ std::string EmbeddedFile() {
   return bytes;
 }
 
+// The module's package resource: the envelope, or else the bare container.
+HRSRC PackageInfo(HMODULE self) {
+  HRSRC info = FindResourceW(self, MAKEINTRESOURCEW(kEnvelopeResourceId), L"RES_DATA");
+  return info ? info : FindResourceW(self, MAKEINTRESOURCEW(kPackageResourceId), L"RES_DATA");
+}
+
 TEST(PackageResource, OwnModuleCarriesThePackageAndItLoads) {
   HMODULE self = GetModuleHandleW(nullptr);
-  HRSRC info = FindResourceW(self, MAKEINTRESOURCEW(kPackageResourceId), L"RES_DATA");
+  HRSRC info = PackageInfo(self);
   ASSERT_NE(info, nullptr);
+  // One form only: setup.exe would prefer the envelope and never read the other.
+  EXPECT_FALSE(FindResourceW(self, MAKEINTRESOURCEW(kEnvelopeResourceId), L"RES_DATA") &&
+               FindResourceW(self, MAKEINTRESOURCEW(kPackageResourceId), L"RES_DATA"));
   const void* bytes = LockResource(LoadResource(self, info));
   ASSERT_NE(bytes, nullptr);
   const std::string file = EmbeddedFile();
@@ -54,16 +65,28 @@ TEST(PackageResource, OwnModuleCarriesThePackageAndItLoads) {
   for (const auto& d : plan.driverSets) EXPECT_TRUE(d.slots[0] || d.slots[1]);
 }
 
-// Each load, the language switch's reload included, reads the mapped resource
-// itself: every file's contents lie at their own place inside it.
-TEST(PackageResource, EveryFileOfEachReloadLiesInsideTheResource) {
+// Each load, the language switch's reload included, reads the same container:
+// the mapped resource itself, or the one buffer a compressed envelope was
+// unpacked into. Every file's contents lie at their own place inside it, and the
+// check finds the embedded envelope whole.
+TEST(PackageResource, EveryFileOfEachReloadLiesInsideTheOneContainer) {
   HMODULE self = GetModuleHandleW(nullptr);
-  HRSRC info = FindResourceW(self, MAKEINTRESOURCEW(kPackageResourceId), L"RES_DATA");
+  HRSRC info = PackageInfo(self);
   ASSERT_NE(info, nullptr);
-  const auto* begin = static_cast<const std::uint8_t*>(LockResource(LoadResource(self, info)));
-  const std::uint8_t* end = begin + SizeofResource(self, info);
+  const auto* resource = static_cast<const std::uint8_t*>(LockResource(LoadResource(self, info)));
   const std::string file = EmbeddedFile();
-  ASSERT_EQ(file.size(), static_cast<std::size_t>(end - begin));
+  ASSERT_EQ(file.size(), SizeofResource(self, info));
+  PackageContainer expected;
+  ASSERT_TRUE(expected.Open(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
+
+  const PackageContainer* container = ProgramPackageContainer();
+  ASSERT_NE(container, nullptr);
+  ASSERT_EQ(container->size(), expected.size());
+  const std::uint8_t* begin = container->data();
+  const std::uint8_t* end = begin + container->size();
+  // Stored pieces and the bare container are read where they are mapped.
+  const bool stored = !container->enveloped() || container->envelope().AllStored();
+  EXPECT_EQ(begin >= resource && end <= resource + file.size(), stored);
 
   InstallPlan plan;
   for (int load = 0; load < 3; ++load) {
@@ -73,12 +96,14 @@ TEST(PackageResource, EveryFileOfEachReloadLiesInsideTheResource) {
       if (f->size == 0) continue;
       const std::uint8_t* at = f->data.get();
       ASSERT_TRUE(at >= begin && at + f->size <= end) << load;
-      // The bytes of the package file at the same offset: the node's own contents.
-      EXPECT_EQ(file.compare(static_cast<std::size_t>(at - begin), f->size,
-                             reinterpret_cast<const char*>(at), f->size),
-                0);
+      // The container's bytes at the same offset: the node's own contents.
+      EXPECT_EQ(std::memcmp(expected.data() + (at - begin), at, f->size), 0);
     }
   }
+  const PackageCheckResult check = WaitProgramPackageCheck();
+  EXPECT_EQ(check.enveloped, container->enveloped());
+  EXPECT_TRUE(check.whole);
+  EXPECT_EQ(check.check.expected, check.check.found);
 }
 
 TEST(PackageResource, AModuleWithoutThePackageLeavesNoTree) {

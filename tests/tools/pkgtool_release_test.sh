@@ -3,7 +3,8 @@
 # for byte, as the sanitizer build that pkgtool_test checks: the sample package
 # as the build embedded it, and payloads with what a stream writer can get wrong
 # (empty files and folders, a file larger than one piece of the copy, contents
-# that end on an odd byte, deep folders, a --allow-missing directive).
+# that end on an odd byte, deep folders, a --allow-missing directive), compressed
+# alike; both find the embedded package whole.
 #   pkgtool_release_test.sh RELEASE_PKGTOOL SANITIZED_PKGTOOL SAMPLE_MANIFEST EMBEDDED_PACKAGE
 # Skipped (77) when the native preset has not been built.
 set -u
@@ -30,6 +31,9 @@ same() {
 
 same "$sample" sample
 cmp -s "$work/sample.release.pkg" "$embedded" || fail "the embedded package is not the one pkgtool makes"
+for tool in "$release" "$sanitized"; do
+  "$tool" verify "$embedded" >/dev/null || fail "$tool does not find the embedded package whole"
+done
 
 cd "$work"
 mkdir -p p/empty-folder p/a/b/c p/z

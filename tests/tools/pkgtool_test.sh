@@ -78,7 +78,7 @@ diff -r payload out/Pkg >/dev/null || fail "extracted tree differs from the payl
 # A folder named ".." (same length as "zz", patched in place) must not be written.
 mkdir -p evil/zz && printf 'x' > evil/zz/f
 printf 'Root R\nPayload evil\n' > evil.manifest
-"$tool" build evil.manifest -o evil.pkg || fail "build evil"
+"$tool" build evil.manifest -o evil.pkg --store || fail "build evil"
 python3 - <<'PY'
 b = open("evil.pkg", "rb").read()
 open("evil.pkg", "wb").write(b.replace("zz".encode("utf-16-le"), "..".encode("utf-16-le")))
@@ -118,7 +118,7 @@ rm -rf linked && mkdir linked && ln -s "$work/outside" linked/elsewhere
 # harmless one of the same length.
 mkdir -p named/abc && printf 'x' > named/abc/NULL && printf 'y' > named/trail
 printf 'Root R\nPayload named\nCompanyFolder Orv\nStartMenuShortcut trail Start\n' > named.manifest
-"$tool" build named.manifest -o named.pkg || fail "build named"
+"$tool" build named.manifest -o named.pkg --store || fail "build named"
 patched() {  # patched FROM TO: named.pkg with FROM replaced by TO
   python3 - "$1" "$2" <<'PY'
 import sys
@@ -222,6 +222,80 @@ err=$("$tool" build deep.manifest -o deep.pkg 2>&1)
 # A package that cannot be written leaves nothing behind and says so.
 err=$("$tool" build good.manifest -o payload 2>&1)
 [ $? = 2 ] && grep -qF 'payload: cannot write' <<<"$err" || fail "unwritable output: $err"
+
+# --- the two forms: envelope (the default) and bare container (--store) ------------
+magic=$'\x89TPK'
+mkdir -p forms/text forms/noise
+python3 - <<'PY'
+import os, random
+rng = random.Random(7)
+# Compressible text over more than one 64 KiB block, and noise that is stored.
+open("forms/text/readme.txt", "w").write("".join(f"line {i}: the touch panel driver\n" for i in range(20000)))
+open("forms/noise/blob.bin", "wb").write(rng.randbytes(300000))
+open("forms/empty.txt", "wb").close()
+PY
+printf 'Root F\nPayload forms\nCompanyFolder C\nProductFolder P\n' > forms.manifest
+printf 'Root N\nPayload forms/noise\nCompanyFolder C\n' > noise.manifest
+"$tool" build forms.manifest -o packed.pkg || fail "build (compressed)"
+"$tool" build forms.manifest -o level3.pkg --compress=3 || fail "build --compress=3"
+"$tool" build forms.manifest -o stored.pkg --store || fail "build --store"
+"$tool" build noise.manifest -o noise.pkg || fail "build of noise"
+[ "$(head -c 4 packed.pkg)" = "$magic" ] || fail "the default build is not an envelope"
+[ "$(head -c 4 stored.pkg)" != "$magic" ] || fail "--store wrote an envelope"
+[ "$(stat -c %s packed.pkg)" -lt $(( $(stat -c %s stored.pkg) / 2 )) ] || fail "the text did not compress"
+# Random data gains nothing: its piece is stored, so the envelope is the container
+# and a header.
+[ "$(stat -c %s noise.pkg)" -lt 301000 ] || fail "noise grew in the envelope: $(stat -c %s noise.pkg)"
+"$tool" build forms.manifest -o again.pkg && cmp -s packed.pkg again.pkg || fail "two compressed builds differ"
+for p in packed level3 stored noise; do
+  out=$("$tool" verify $p.pkg)
+  [ $? = 0 ] || fail "verify $p: $out"
+done
+"$tool" verify stored.pkg | grep -qF 'carries no digest' || fail "verify of a bare container"
+"$tool" verify packed.pkg | grep -qE 'whole: container of [0-9]+ bytes, digest [0-9a-f]{16}$' || fail "verify output"
+[ "$("$tool" list --json packed.pkg)" = "$("$tool" list --json stored.pkg)" ] || fail "the two forms list differently"
+for p in packed level3 stored; do
+  rm -rf "x-$p" && "$tool" extract $p.pkg "x-$p" || fail "extract $p"
+  diff -r forms "x-$p/F" >/dev/null || fail "extract of $p differs from the payload"
+done
+for a in --compress=0 --compress=23 --compress= --compress=x "--store --compress"; do
+  # shellcheck disable=SC2086
+  "$tool" build forms.manifest -o bad.pkg $a >/dev/null 2>&1
+  [ $? = 2 ] && [ ! -e bad.pkg ] || fail "build $a was accepted"
+done
+
+# Damaged envelopes: verify says so (1), list and extract refuse (2) and write
+# nothing. Offsets: the header's fields, the piece table at 32, the piece at 40.
+damage() {  # damage NAME SOURCE PYTHON-EXPRESSION-ON-b
+  python3 - "$2" "$1.pkg" "$3" <<'PY'
+import sys
+b = bytearray(open(sys.argv[1], "rb").read())
+exec(sys.argv[3])
+open(sys.argv[2], "wb").write(b)
+PY
+}
+damage bit-in-piece packed.pkg 'b[len(b) // 2] ^= 0x10'
+damage bit-in-stored noise.pkg 'b[-1000] ^= 0x01'
+damage bit-in-digest packed.pkg 'b[24] ^= 0x01'
+damage bit-in-size packed.pkg 'b[12] ^= 0x01'
+damage bit-in-table packed.pkg 'b[32] ^= 0x01'
+damage bit-in-form packed.pkg 'b[36] ^= 0x01'
+damage wrong-version packed.pkg 'b[8] = 2'
+damage truncated packed.pkg 'del b[-7:]'
+damage header-only packed.pkg 'del b[20:]'
+for d in bit-in-piece bit-in-stored bit-in-digest bit-in-size bit-in-table bit-in-form wrong-version truncated header-only; do
+  out=$("$tool" verify $d.pkg)
+  [ $? = 1 ] && grep -qF 'package damaged' <<<"$out" || fail "verify of $d: $out"
+  out=$("$tool" list --json $d.pkg 2>/dev/null)
+  [ $? = 2 ] && [ "$out" = '{"accepted": false}' ] || fail "list of $d"
+  rm -rf "x-$d"
+  "$tool" extract $d.pkg "x-$d" 2>/dev/null
+  [ $? = 2 ] && [ ! -e "x-$d" ] || fail "extract of $d"
+done
+"$tool" verify bit-in-digest.pkg | grep -qE 'digest [0-9a-f]{16} expected, [0-9a-f]{16} found' || fail "digests not named"
+"$tool" verify wrong-version.pkg | grep -qF 'version' || fail "a wrong version not named"
+"$tool" verify missing.pkg >/dev/null 2>&1
+[ $? = 2 ] || fail "verify of a missing file"
 
 [ "$fails" = 0 ] && echo "pkgtool: all checks passed"
 exit $((fails > 0))

@@ -1,0 +1,247 @@
+// The package envelope and the container found in it: every header field that
+// does not fit is refused with its reason, stored pieces are read where they lie,
+// zstd pieces must unpack to exactly their share, and the digest tells a single
+// flipped bit.
+#include "core/package_envelope.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/byte_reader.h"
+#include "core/install_plan.h"
+#include "core/package_container.h"
+#include "core/package_writer.h"
+#include <zstd.h>
+
+namespace touch {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A container of n bytes that compresses well: one file of repeated text.
+Bytes Container(std::size_t fileSize) {
+  std::string text;
+  while (text.size() < fileSize) text += "touch panel " + std::to_string(text.size() % 97) + "\n";
+  text.resize(fileSize);
+  PackageSpec spec;
+  spec.root = u"R";
+  spec.AddFile(u"f.txt", text);
+  spec.script.CompanyFolder(u"C");
+  const std::string bytes = BuildPackageBytes(spec);
+  return Bytes(bytes.begin(), bytes.end());
+}
+
+Bytes Zstd(const std::uint8_t* p, std::size_t n) {
+  Bytes out(ZSTD_compressBound(n));
+  out.resize(ZSTD_compress(out.data(), out.size(), p, n, 3));
+  return out;
+}
+
+// An envelope around the container, each piece in the form forms[i % size].
+Bytes MakeEnvelope(const Bytes& container, std::uint32_t pieceSize, std::vector<PieceForm> forms,
+               const std::function<void(std::size_t, Bytes&)>& alterPiece = {}) {
+  const std::size_t count = (container.size() + pieceSize - 1) / pieceSize;
+  std::vector<Bytes> pieces;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t at = i * pieceSize, n = std::min<std::size_t>(pieceSize, container.size() - at);
+    const PieceForm form = forms[i % forms.size()];
+    pieces.push_back(form == PieceForm::kStored ? Bytes(container.begin() + at, container.begin() + at + n)
+                                                : Zstd(container.data() + at, n));
+    if (alterPiece) alterPiece(i, pieces.back());
+  }
+  ByteWriter w;
+  w.raw(kEnvelopeMagic, sizeof kEnvelopeMagic);
+  w.u32(kEnvelopeVersion);
+  w.u32(static_cast<std::uint32_t>(container.size()));
+  w.u32(pieceSize);
+  w.u32(static_cast<std::uint32_t>(count));
+  const std::uint64_t digest = ContainerDigest(container.data(), container.size());
+  w.u32(static_cast<std::uint32_t>(digest));
+  w.u32(static_cast<std::uint32_t>(digest >> 32));
+  for (std::size_t i = 0; i < count; ++i) {
+    w.u32(static_cast<std::uint32_t>(pieces[i].size()));
+    w.u32(static_cast<std::uint32_t>(forms[i % forms.size()]));
+  }
+  for (const auto& p : pieces) w.raw(p.data(), p.size());
+  return Bytes(w.buffer().begin(), w.buffer().end());
+}
+
+void PutU32(Bytes& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+TEST(PackageEnvelope, EachFormOpensToTheSameContainer) {
+  const Bytes container = Container(300000);
+  struct Case {
+    const char* name;
+    std::uint32_t pieceSize;
+    std::vector<PieceForm> forms;
+    bool borrowed;
+  } cases[] = {
+      {"one stored piece", kLargestPiece, {PieceForm::kStored}, true},
+      {"one zstd piece", kLargestPiece, {PieceForm::kZstd}, false},
+      {"stored pieces", kSmallestPiece, {PieceForm::kStored}, true},
+      {"zstd pieces", kSmallestPiece, {PieceForm::kZstd}, false},
+      {"both forms in turn", kSmallestPiece, {PieceForm::kZstd, PieceForm::kStored}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes env = MakeEnvelope(container, c.pieceSize, c.forms);
+    Envelope e;
+    ASSERT_EQ(ReadEnvelope(env.data(), env.size(), e), EnvelopeStatus::kRead);
+    EXPECT_EQ(e.pieces.size(), (container.size() + c.pieceSize - 1) / c.pieceSize);
+    EXPECT_EQ(e.pieces.back().containerOffset + e.pieces.back().containerSize, container.size());
+    PackageContainer opened;
+    ASSERT_TRUE(opened.Open(env.data(), env.size()));
+    EXPECT_TRUE(opened.enveloped());
+    ASSERT_EQ(opened.size(), container.size());
+    EXPECT_EQ(std::memcmp(opened.data(), container.data(), container.size()), 0);
+    // Stored pieces are the container where it lies in the envelope: no copy.
+    EXPECT_EQ(opened.data() >= env.data() && opened.data() < env.data() + env.size(), c.borrowed);
+    EXPECT_TRUE(opened.Check().Whole());
+    EXPECT_TRUE(CheckEnvelope(e).Whole());
+    InstallPlan plan;
+    EXPECT_TRUE(LoadPackage(opened.data(), opened.size(), plan));
+  }
+}
+
+TEST(PackageEnvelope, ABareContainerIsBorrowedAndCarriesNoDigest) {
+  const Bytes container = Container(1000);
+  PackageContainer opened;
+  ASSERT_TRUE(opened.Open(container.data(), container.size()));
+  EXPECT_FALSE(opened.enveloped());
+  EXPECT_EQ(opened.data(), container.data());
+  EXPECT_EQ(opened.size(), container.size());
+  EXPECT_TRUE(opened.Check().Whole());
+}
+
+TEST(PackageEnvelope, AFlippedBitInTheContainerChangesTheDigest) {
+  const Bytes container = Container(200000);
+  for (PieceForm form : {PieceForm::kStored, PieceForm::kZstd}) {
+    // A stored piece is flipped where it lies; a zstd piece before it is packed, as
+    // a damaged build machine would leave it.
+    Bytes changed = container;
+    changed[150000] ^= 0x04;
+    Bytes env = MakeEnvelope(changed, kSmallestPiece, {form});
+    const Bytes whole = MakeEnvelope(container, kSmallestPiece, {form});
+    std::memcpy(env.data() + 24, whole.data() + 24, 8);  // the digest of the undamaged container
+    PackageContainer opened;
+    ASSERT_TRUE(opened.Open(env.data(), env.size()));
+    const EnvelopeCheck check = opened.Check();
+    EXPECT_TRUE(check.unpacked);
+    EXPECT_FALSE(check.Whole());
+    EXPECT_EQ(check.expected, ContainerDigest(container.data(), container.size()));
+    EXPECT_EQ(check.found, ContainerDigest(changed.data(), changed.size()));
+    Envelope e;
+    ASSERT_EQ(ReadEnvelope(env.data(), env.size(), e), EnvelopeStatus::kRead);
+    EXPECT_EQ(CheckEnvelope(e).found, check.found);
+  }
+}
+
+TEST(PackageEnvelope, HeadersThatDoNotFitAreRefusedWithTheirReason) {
+  const Bytes container = Container(150000);  // three pieces of 64 KiB
+  const Bytes good = MakeEnvelope(container, kSmallestPiece, {PieceForm::kZstd, PieceForm::kStored});
+  const std::size_t count = 3;
+  struct Case {
+    const char* name;
+    std::function<void(Bytes&)> alter;
+    EnvelopeStatus status;
+  } cases[] = {
+      {"another magic", [](Bytes& b) { b[3] ^= 0x20; }, EnvelopeStatus::kNotEnvelope},
+      {"version 2", [](Bytes& b) { PutU32(b, 8, 2); }, EnvelopeStatus::kWrongVersion},
+      {"version 0", [](Bytes& b) { PutU32(b, 8, 0); }, EnvelopeStatus::kWrongVersion},
+      {"pieces below 64 KiB", [](Bytes& b) { PutU32(b, 16, kSmallestPiece - 1); }, EnvelopeStatus::kMalformed},
+      {"pieces above 64 MiB", [](Bytes& b) { PutU32(b, 16, kLargestPiece + 1); }, EnvelopeStatus::kMalformed},
+      {"one piece too few", [](Bytes& b) { PutU32(b, 20, count - 1); }, EnvelopeStatus::kMalformed},
+      {"one piece too many", [](Bytes& b) { PutU32(b, 20, count + 1); }, EnvelopeStatus::kMalformed},
+      {"a container longer than its pieces", [](Bytes& b) { PutU32(b, 12, 3 * kSmallestPiece + 1); },
+       EnvelopeStatus::kMalformed},
+      {"an unknown form", [](Bytes& b) { PutU32(b, 32 + 4, 2); }, EnvelopeStatus::kMalformed},
+      {"a stored piece of another size", [](Bytes& b) { PutU32(b, 32 + 8, kSmallestPiece - 1); },
+       EnvelopeStatus::kMalformed},
+      {"an empty piece", [](Bytes& b) { PutU32(b, 32, 0); }, EnvelopeStatus::kMalformed},
+      {"a piece past the end", [](Bytes& b) { PutU32(b, 32 + 16, 0xFFFFFF00u); }, EnvelopeStatus::kTruncated},
+      {"a table past the end", [](Bytes& b) { PutU32(b, 16, kSmallestPiece); PutU32(b, 12, 0xFFFF0000u);
+                                              PutU32(b, 20, 0xFFFF0000u / kSmallestPiece); },
+       EnvelopeStatus::kTruncated},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes b = good;
+    c.alter(b);
+    Envelope e;
+    EXPECT_EQ(ReadEnvelope(b.data(), b.size(), e), c.status);
+    EXPECT_TRUE(e.pieces.empty());
+    PackageContainer opened;
+    if (c.status == EnvelopeStatus::kNotEnvelope) continue;  // taken for a bare container
+    EXPECT_FALSE(opened.Open(b.data(), b.size()));
+    EXPECT_FALSE(opened.Check().Whole());
+  }
+  // Cut anywhere: never read, never a bare container once the magic is there.
+  for (std::size_t n = 0; n < good.size(); n += (n < 64 ? 1 : 997)) {
+    Envelope e;
+    const EnvelopeStatus s = ReadEnvelope(good.data(), n, e);
+    EXPECT_EQ(s, n < 8 ? EnvelopeStatus::kNotEnvelope : EnvelopeStatus::kTruncated) << n;
+  }
+}
+
+TEST(PackageEnvelope, AZstdPieceMustUnpackToExactlyItsShare) {
+  const Bytes container = Container(150000);
+  const Bytes other = Container(160000);
+  struct Case {
+    const char* name;
+    std::function<void(std::size_t, Bytes&)> alter;
+  } cases[] = {
+      {"a flipped bit in the frame", [](std::size_t i, Bytes& p) { if (i == 1) p[p.size() / 2] ^= 0x01; }},
+      {"the frame of other bytes", [&](std::size_t i, Bytes& p) { if (i == 0) p = Zstd(other.data(), kSmallestPiece + 1); }},
+      {"a second frame after it", [&](std::size_t i, Bytes& p) { if (i == 0) { Bytes more = Zstd(other.data(), 10); p.insert(p.end(), more.begin(), more.end()); } }},
+      {"the frame cut short", [](std::size_t i, Bytes& p) { if (i == 2) p.resize(p.size() - 3); }},
+      {"not a frame", [](std::size_t i, Bytes& p) { if (i == 0) p.assign(100, 0x55); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes env = MakeEnvelope(container, kSmallestPiece, {PieceForm::kZstd}, c.alter);
+    Envelope e;
+    ASSERT_EQ(ReadEnvelope(env.data(), env.size(), e), EnvelopeStatus::kRead);
+    PackageContainer opened;
+    const bool opens = opened.Open(env.data(), env.size());
+    // A flipped bit inside a frame may still unpack (zstd carries no checksum of its
+    // own here): then the digest tells.
+    EXPECT_FALSE(opens && opened.Check().Whole());
+    EXPECT_FALSE(CheckEnvelope(e).Whole());
+    if (!opens) {
+      EXPECT_EQ(opened.status(), EnvelopeStatus::kMalformed);
+      EXPECT_EQ(opened.Check().expected, ContainerDigest(container.data(), container.size()));
+    }
+  }
+}
+
+TEST(PackageEnvelope, ReadAsABareContainerTheEnvelopeIsRejected) {
+  // What a setup.exe that knows no envelope does with one.
+  for (std::size_t size : {100u, 300000u}) {
+    const Bytes env = MakeEnvelope(Container(size), kSmallestPiece, {PieceForm::kStored});
+    InstallPlan plan;
+    EXPECT_FALSE(LoadPackage(env.data(), env.size(), plan));
+    EXPECT_FALSE(plan.tree);
+  }
+}
+
+TEST(PackageEnvelope, DigestTextIsSixteenHexDigits) {
+  EXPECT_EQ(DigestText(0), u"0000000000000000");
+  EXPECT_EQ(DigestText(0x0123456789abcdefull), u"0123456789abcdef");
+  EXPECT_EQ(DigestText(~0ull), u"ffffffffffffffff");
+  // Fed in pieces or at once: the same digest.
+  const Bytes c = Container(70000);
+  DigestStream s;
+  s.Add(c.data(), 1);
+  s.Add(c.data() + 1, 65535);
+  s.Add(c.data() + 65536, c.size() - 65536);
+  EXPECT_EQ(s.Result(), ContainerDigest(c.data(), c.size()));
+}
+
+}  // namespace
+}  // namespace touch
