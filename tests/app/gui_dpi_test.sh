@@ -86,6 +86,22 @@ sleep 3
 gui_park_mouse
 gui_shot "$shot-2-license"
 [ "$(gui_diff "$shot-1-language" "$shot-2-license")" -gt 10000 ] || gui_fail "no License page"
+# The path label (layout 103, 280, 500 x 50), cut out of a shot.
+path_label() {
+  convert "$GUI_OUT/$1.png" -crop "$(gui_px 500)x$(gui_px 50)+$(gui_px 103)+$(gui_px 280)" +repage "$GUI_OUT/$1-path.png"
+}
+# The label's reference is taken once it has come to rest: under load the shot
+# above can still catch the end of the cross-fade (the license box rolls on, so
+# the whole window never rests on this page).
+path_label "$shot-2-license"
+for ((try = 0; ; try++)); do
+  [ "$try" -lt 30 ] || gui_fail "the path label does not come to rest"
+  sleep 0.3
+  gui_shot "$shot-2-license-again"
+  path_label "$shot-2-license-again"
+  [ "$(gui_diff "$shot-2-license-path" "$shot-2-license-again-path")" = 0 ] && break
+  mv "$GUI_OUT/$shot-2-license-again-path.png" "$GUI_OUT/$shot-2-license-path.png"
+done
 
 # Browse opens the folder dialog; Escape cancels it and nothing changes. A click
 # while the cross-fade still runs (slow frames under load) is ignored: try again.
@@ -102,11 +118,7 @@ sleep 0.5
 [ -z "$(gui_find_window 'Browse for Folder' 1)" ] || gui_fail "the folder dialog stays open"
 gui_park_mouse
 gui_shot "$shot-2-license-after-browse"
-# The path label (layout 103, 280, 500 x 50) still shows the same folder.
-path_label() {
-  convert "$GUI_OUT/$1.png" -crop "$(gui_px 500)x$(gui_px 50)+$(gui_px 103)+$(gui_px 280)" +repage "$GUI_OUT/$1-path.png"
-}
-path_label "$shot-2-license"
+# The path label still shows the same folder.
 path_label "$shot-2-license-after-browse"
 [ "$(gui_diff "$shot-2-license-path" "$shot-2-license-after-browse-path")" = 0 ] || gui_fail "the path label changed"
 
