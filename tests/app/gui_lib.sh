@@ -149,8 +149,41 @@ gui_find_window() {
 
 gui_window_visible() { [ -n "$(xdotool search --onlyvisible --name "^${GUI_TITLE}\$" 2>/dev/null)" ]; }
 
-# gui_click NAME: a click on the named button.
+# The captions a button carries in the five languages, as a screen reader reads
+# them. The close button is left out: it is on every page, so its caption says
+# nothing of which page has come.
+declare -A GUI_CAPTIONS=(
+  [chinese]="中文" [english]="English" [italian]="Italiano" [german]="Deutsch" [korean]="한국어"
+  [browse]="浏览|Browse|Sfoglia|Blättern|둘러보기"
+  [agree]="同意|Agree|Accetto|Stimme zu|동의함"
+  [disagree]="不同意|Disagree|Non accetto|Stimme nicht zu|동의하지 않음"
+)
+
+# The window takes no input while it fades (in, out, from page to page), and a
+# click then is dropped; how long a fade lasts depends on the machine's load.
+# With the MSAA probe (TOUCH_MSAA_PROBE, set by CTest) a click waits until the
+# window shows the button and reads it as available, at most LIMIT seconds (60).
+# Without the probe (the demo) it does not wait.
+gui_wait_input() {
+  local captions=${GUI_CAPTIONS[$1]:-} limit=${2:-60} start=$SECONDS line state name
+  [ -n "${TOUCH_MSAA_PROBE:-}" ] && [ -n "$captions" ] || return 0
+  while ((SECONDS - start < limit)); do
+    # "child 7 role=43 state=0x100000 name=Agree value= action=Press"
+    while IFS= read -r line; do
+      [[ $line =~ ^child\ [0-9]+\ role=43\ state=(0x[0-9a-fA-F]+)\ name=(.*)\ value= ]] || continue
+      state=${BASH_REMATCH[1]} name=${BASH_REMATCH[2]}
+      # STATE_SYSTEM_UNAVAILABLE is 0x1.
+      if [[ "|$captions|" == *"|$name|"* ]] && ((!(state & 1))); then return 0; fi
+    done < <(cd "$TOUCH_WINE_ROOT" && wine "$TOUCH_MSAA_PROBE" dump "$GUI_TITLE" 2>/dev/null | tr -d '\r')
+    kill -0 "${GUI_SETUP_PID:-0}" 2>/dev/null || gui_fail "setup.exe ended while waiting to click $1"
+    sleep 0.2
+  done
+  gui_fail "the button $1 takes no input after ${limit}s"
+}
+
+# gui_click NAME: a click on the named button, once the window takes it.
 gui_click() {
+  gui_wait_input "$1"
   local xy=(${GUI_BUTTON[$1]})
   local x y
   x=$(gui_px "${xy[0]}") y=$(gui_px "${xy[1]}")
