@@ -41,9 +41,10 @@ void RemovePrevious(InstallRun& run, const std::u16string& logPath) {
 
 void RemovePreviousByProductKey(InstallRun& run) {
   UniqueKey key;
-  std::u16string servicePath, serviceName;
-  bool havePath = false, haveName = false;
+  std::u16string keyLog, servicePath, serviceName;
+  bool haveLog = false, havePath = false, haveName = false;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, W(kProductKeyPath), 0, KEY_READ, key.put()) == ERROR_SUCCESS) {
+    haveLog = ReadRegistryString(key.get(), kUninstallLogValue, keyLog) && !keyLog.empty();
     havePath = ReadRegistryString(key.get(), L"MainServicePath", servicePath);
     haveName = ReadRegistryString(key.get(), L"MainServiceName", serviceName);
     key.reset();
@@ -52,11 +53,14 @@ void RemovePreviousByProductKey(InstallRun& run) {
   // what is left, and the product key may not lead to it (yet, or any more).
   std::u16string pendingLog;
   if (ReadInstallMarker(pendingLog) && FileExists(pendingLog)) RemovePrevious(run, pendingLog);
-  if (havePath) {
-    std::u16string previousLog;
-    if (JoinPath(previousLog, {CutLastComponent(servicePath), kInstallLogName}) && FileExists(previousLog))
-      RemovePrevious(run, previousLog);
-  }
+  // The key names the log of the installation that wrote it; one written before
+  // the key named it had its log beside the main service.
+  std::u16string previousLog;
+  if (haveLog)
+    previousLog = std::move(keyLog);
+  else if (havePath && !JoinPath(previousLog, {CutLastComponent(servicePath), kInstallLogName}))
+    previousLog.clear();
+  if (!previousLog.empty() && FileExists(previousLog)) RemovePrevious(run, previousLog);
   // An old service of that name would block creating the new one.
   if (haveName)
     run.report.Step(u"previous service " + serviceName + u" deleted", [&] { return DeleteServiceByName(serviceName); });

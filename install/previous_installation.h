@@ -8,8 +8,10 @@
 
 namespace touch {
 
-// The installation the product key points at and one a pending-log marker names;
-// then the service the key names, which would block creating the new one.
+// The installation the product key points at (the log its "UninstallLog" value
+// names, or for an installation made before that value the log beside its main
+// service) and one a pending-log marker names; then the service the key names,
+// which would block creating the new one.
 void RemovePreviousByProductKey(InstallRun& run);
 
 // An installation whose log lies where this one's will: in the folder the files

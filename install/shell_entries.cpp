@@ -55,7 +55,7 @@ void CreateShortcuts(InstallRun& run, const std::vector<ShortcutEntry>& entries,
 void RecordProductKey(InstallRun& run) {
   RegistryKeyRef key;
   if (run.report.Step(u"product key HKLM\\" + std::u16string(kProductKeyPath),
-                      [&] { return WriteProductKey(run.plan, key); }))
+                      [&] { return WriteProductKey(run.plan, run.haveLogPath ? run.logPath : std::u16string(), key); }))
     AppendLogRegistryKey(run.log, key.root, key.subKey);
   run.report.Advance();
 }

@@ -197,7 +197,7 @@ bool DeleteRunValue(const std::u16string& command) {
   return ::RegDeleteValueW(key.get(), W(name)) == ERROR_SUCCESS;
 }
 
-Result WriteProductKey(const InstallPlan& plan, RegistryKeyRef& out) {
+Result WriteProductKey(const InstallPlan& plan, const std::u16string& logPath, RegistryKeyRef& out) {
   UniqueKey key;
   if (Result created = CreateKey(HKEY_LOCAL_MACHINE, kProductKeyPath, key); !created) return created;
   if (plan.mainApplication) {
@@ -215,6 +215,12 @@ Result WriteProductKey(const InstallPlan& plan, RegistryKeyRef& out) {
       if (service.description) WriteString(key.get(), L"MainServiceDescription", *service.description);
     }
   }
+  // Like the values above, it only helps to find the installation; the next one
+  // still looks beside the service when it is missing.
+  if (!logPath.empty())
+    WriteString(key.get(), kUninstallLogValue, logPath);
+  else
+    ::RegDeleteValueW(key.get(), kUninstallLogValue);
   out.root = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(HKEY_LOCAL_MACHINE));
   out.subKey = kProductKeyPath;
   return Done();

@@ -73,9 +73,12 @@ Result SetRunValue(const std::u16string& command);
 bool DeleteRunValue(const std::u16string& command);
 
 // Creates or opens HKLM\SOFTWARE\OrvanelV5 and, when the plan designates a main
-// application, writes the product's values into it. Done when the key was created
-// or opened; out then names it for the install log.
-Result WriteProductKey(const InstallPlan& plan, RegistryKeyRef& out);
+// application, writes the product's values into it. A non-empty logPath is written
+// as "UninstallLog" (the next installation finds this one by it, wherever the
+// service lies); an empty one deletes a value an earlier installation left. Done
+// when the key was created or opened; out then names it for the install log.
+inline constexpr wchar_t kUninstallLogValue[] = L"UninstallLog";
+Result WriteProductKey(const InstallPlan& plan, const std::u16string& logPath, RegistryKeyRef& out);
 
 // SHGetSpecialFolderPathW: the folder of a CSIDL, created when asked. False when the
 // shell has no such folder.

@@ -76,6 +76,58 @@ TEST_F(InstallWorkerTest, UpgradeRemovesThePreviousInstallationFirst) {
   EXPECT_EQ(ServiceState(L"touchsvc"), static_cast<DWORD>(SERVICE_RUNNING));
 }
 
+// An upgrade into another folder finds the earlier installation by the log the
+// product key names, wherever its service lies; one made before the key named its
+// log is found by the log beside its service. Either goes wholly.
+TEST_F(InstallWorkerTest, UpgradeElsewhereFindsThePreviousLogWhereverTheServiceLies) {
+  struct Case {
+    const char* what;
+    std::u16string serviceFolder, first, second;
+    bool keyNamesLog;
+  };
+  const Case cases[] = {
+      {"service in bin\\", u"bin\\", u"C:\\t2 bin first", u"C:\\t2 bin second", true},
+      {"installed before the key named its log", u"", u"C:\\t2 old first", u"C:\\t2 old second", false},
+  };
+  TestHost host(plan_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::u16string& folder : {c.first, c.second}) ASSERT_TRUE(CreateDirectoryW(W(folder), nullptr));
+    Load(MakePackage({.drivers = false, .service = true, .serviceFolder = c.serviceFolder}));
+    WorkerParams first = Params(true);
+    first.targetFolder = c.first;
+    ASSERT_TRUE(host.Install(first));
+    const std::u16string firstLog = InstallFolder(c.first) + u"\\uninstall.log";
+    ASSERT_TRUE(Exists(firstLog));
+    std::u16string value;
+    EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OrvanelV5", L"UninstallLog", value) && value == firstLog)
+        << ToUtf8(value);
+    if (!c.keyNamesLog) {
+      UniqueKey key;
+      ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\OrvanelV5", 0, KEY_SET_VALUE, key.put()), ERROR_SUCCESS);
+      ASSERT_EQ(RegDeleteValueW(key.get(), L"UninstallLog"), ERROR_SUCCESS);
+    }
+
+    host.Clear();
+    Load(MakePackage({.drivers = false, .service = true, .serviceFolder = c.serviceFolder}));
+    WorkerParams second = Params(true);
+    second.targetFolder = c.second;
+    ASSERT_TRUE(host.Install(second));
+    EXPECT_EQ(OnlyCodes(host.messages(), {11, 13, 14}).size(), 0u) << Show(host.messages());
+    // Nothing of the first installation is left: its files, its service program
+    // and its log went with their folders.
+    EXPECT_FALSE(Exists(c.first + u"\\" + kCompany)) << ToUtf8(c.first);
+    const std::u16string secondLog = InstallFolder(c.second) + u"\\uninstall.log";
+    EXPECT_TRUE(Exists(secondLog));
+    EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OrvanelV5", L"UninstallLog", value) && value == secondLog)
+        << ToUtf8(value);
+    const std::u16string service = InstallFolder(c.second) + u"\\" + c.serviceFolder + u"touchsvc.exe";
+    EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OrvanelV5", L"MainServicePath", value) && value == service)
+        << ToUtf8(value);
+    EXPECT_EQ(ServiceState(L"touchsvc"), static_cast<DWORD>(SERVICE_RUNNING));
+  }
+}
+
 // Without a product key the earlier installation is still found by its log in the
 // folder the new one goes to.
 TEST_F(InstallWorkerTest, ReinstallFindsTheLogAtTheNewPlace) {

@@ -57,8 +57,8 @@ std::string MakePackage(const PackageOptions& options) {
   }
   s.LaunchAfterInstall(u"launch.bat");
   if (options.service) {
-    pkg.AddFile(u"touchsvc.exe", ServiceProgram());
-    s.Service(u"touchsvc.exe", std::u16string(u"Touch screen service"));
+    pkg.AddFile(options.serviceFolder + u"touchsvc.exe", ServiceProgram());
+    s.Service(options.serviceFolder + u"touchsvc.exe", std::u16string(u"Touch screen service"));
   }
   if (options.drivers && options.mixedHid) {
     pkg.AddFile(u"drivers\\touchhid_in86.bat", Batch());

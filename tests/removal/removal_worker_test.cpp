@@ -167,7 +167,7 @@ TEST(RemovalWorker, UndoesAWholeInstallationAndKeepsAForeignFile) {
 
   InstallPlan plan;
   RegistryKeyRef key;
-  ASSERT_TRUE(WriteProductKey(plan, key));
+  ASSERT_TRUE(WriteProductKey(plan, {}, key));
   AppendLogRegistryKey(log, key.root, key.subKey);
 
   AppendLogText(log, LogDriverUninstall, batch);

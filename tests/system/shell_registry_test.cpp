@@ -282,7 +282,7 @@ TEST(ShellRegistry, ProductKeyValuesFollowThePlan) {
     plan.services = c.services;
     plan.workerParams.languageId = 1031;
     RegistryKeyRef out;
-    ASSERT_TRUE(WriteProductKey(plan, out));
+    ASSERT_TRUE(WriteProductKey(plan, {}, out));
     EXPECT_EQ(out.root, 0x80000002u);
     EXPECT_EQ(out.subKey, u"SOFTWARE\\OrvanelV5");
     ASSERT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, key));
