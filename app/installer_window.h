@@ -99,6 +99,7 @@ class InstallerWindow final : public WizardActions, private PageCommands, privat
   void OnClose() override;
   void OnBrowse() override;
   void OnAgree() override;
+  void OnInstallNow() override;
   void OnLanguage(std::uint32_t languageId) override;
 
   // WizardActions, called from the fade step.
@@ -124,6 +125,9 @@ class InstallerWindow final : public WizardActions, private PageCommands, privat
   void CreateWidgets();
   // The texts, license and install target of the current language on the pages.
   void ShowLanguageOnWidgets();
+  // The install target on the License page, with the space the product needs
+  // and the space free on its drive.
+  void ShowTarget();
 
   void PresentFirstFrame();
   void ChooseFirstPage();

@@ -9,7 +9,8 @@ namespace touch {
 namespace {
 constexpr ButtonId kAllButtons[] = {ButtonId::Close,   ButtonId::Chinese, ButtonId::English,
                                     ButtonId::Italian, ButtonId::German,  ButtonId::Korean,
-                                    ButtonId::Browse,  ButtonId::Agree,   ButtonId::Disagree};
+                                    ButtonId::Browse,  ButtonId::Agree,   ButtonId::Disagree,
+                                    ButtonId::InstallNow};
 }  // namespace
 
 void InstallerWindow::OnKeyDown(WPARAM key, LPARAM flags) {

@@ -1,10 +1,13 @@
-// ApplyLanguage on the window: texts, package, license, target folder and label.
+// ApplyLanguage on the window: texts, package, license, target folder and label
+// with its space line.
 #include "app/language_switch_win.h"
 
 #include <shlobj.h>
 
 #include "app/installer_window.h"
+#include "core/disk_space.h"
 #include "core/language_switch.h"
+#include "system/folder_check.h"
 #include "system/package_resource.h"
 #include "system/shell_registry.h"
 
@@ -36,7 +39,16 @@ void InstallerWindow::ShowLanguageOnWidgets() {
       e && e->file)
     license.license.SetText(LicenseTextOf(e->file->data.get(), e->file->size));
 
-  license.path.SetText(InstallTargetOf(workerParams_.targetFolder, *plan_));
+  ShowTarget();
+}
+
+void InstallerWindow::ShowTarget() {
+  std::uint64_t free = 0;
+  const bool known = FreeBytesAt(workerParams_.targetFolder, free);
+  const std::uint64_t needed = plan_->tree ? PayloadBytes(*plan_->tree) : 0;
+  pages_.license->ShowTarget(InstallTargetOf(workerParams_.targetFolder, *plan_),
+                             SpaceLine(GetText(*texts_, kTextSpaceRequired), needed,
+                                       GetText(*texts_, kTextSpaceAvailable), known ? &free : nullptr));
 }
 
 }  // namespace touch

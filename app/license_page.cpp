@@ -1,6 +1,10 @@
 // The License page's widgets; see license_page.h.
 #include "app/license_page.h"
 
+#include <algorithm>
+
+#include "skin/skin_font.h"
+
 namespace touch {
 namespace {
 
@@ -17,6 +21,7 @@ LicensePage::LicensePage(const SkinSurfaces* surfaces, const TextTable& texts, P
       pathTitle(surfaces),
       license(surfaces),
       path(surfaces),
+      space(surfaces),
       browse(surfaces),
       agree(surfaces),
       disagree(surfaces) {
@@ -25,6 +30,7 @@ LicensePage::LicensePage(const SkinSurfaces* surfaces, const TextTable& texts, P
   pathTitle.Setup(GetText(texts, kTextPathCaption), layout::kPathTitle.y);
   pathTitle.SetFontSize(layout::kPathTitle.fontSize);
   PlaceLabel(path, layout::kPathLabel);
+  PlaceLabel(space, layout::kSpaceLine);
   PlaceCaptioned(browse, layout::kBrowseButton, GetText(texts, kTextBrowse));
   browse.SetOnClick([&commands] { commands.OnBrowse(); });
   PlaceCaptioned(agree, layout::kAgreeButton, GetText(texts, kTextAgree));
@@ -38,7 +44,7 @@ bool LicensePage::Step(bool shown) {
   const bool licenseDirty = license.dirty();
   license.ScrollStep();
   if (!shown) return false;
-  return licenseDirty || path.dirty() || browse.dirty() || agree.dirty() || disagree.dirty();
+  return licenseDirty || path.dirty() || space.dirty() || browse.dirty() || agree.dirty() || disagree.dirty();
 }
 
 void LicensePage::Relabel(const TextTable& texts) {
@@ -47,6 +53,21 @@ void LicensePage::Relabel(const TextTable& texts) {
   browse.SetCaption(GetText(texts, kTextBrowse));
   agree.SetCaption(GetText(texts, kTextAgree));
   disagree.SetCaption(GetText(texts, kTextDisagree));
+}
+
+void LicensePage::ShowTarget(std::u16string_view target, std::u16string_view spaceLine) {
+  path.SetText(target);
+  // The lines the target takes, as the label wraps it (at most its height; one
+  // line when it cannot be measured). The line's bottom stays where it is, so its
+  // rectangle also covers wherever it stood under a longer target.
+  using layout::kPathLabel, layout::kSpaceLine;
+  std::int32_t height = 0;
+  MeasureText(target, kPathLabel.fontSize, kPathLabel.width, nullptr, &height);
+  if (height <= 0) height = kSpaceLine.y - kPathLabel.y;
+  const std::int32_t top = kPathLabel.y + std::min(height, kPathLabel.height);
+  const std::int32_t bottom = kSpaceLine.y + kSpaceLine.height;
+  space.SetRect(kSpaceLine.x, top, kSpaceLine.width, bottom - top);
+  space.SetText(spaceLine);
 }
 
 SkinButton* LicensePage::Button(ButtonId id) {

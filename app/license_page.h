@@ -1,5 +1,6 @@
 // The License page: the title, the license text scrolling by itself while the
-// page is current, the install target with its caption, and Browse, Agree and
+// page is current, the install target with its caption and, under it, the space
+// the product needs and the space free on that drive, and Browse, Agree and
 // Disagree.
 #pragma once
 
@@ -16,6 +17,7 @@ struct LicensePage {
   WrappedText pathTitle;
   ScrollText license;  // its text comes with the language (ApplyLanguage)
   TextLabel path;      // the install target, from the language and Browse
+  TextLabel space;     // needed and free, with the target
   SkinButton browse;
   SkinButton agree;
   SkinButton disagree;
@@ -27,6 +29,7 @@ struct LicensePage {
     f(pathTitle);
     f(license);
     f(path);
+    f(space);
     f(browse);
     f(agree);
     f(disagree);
@@ -37,6 +40,9 @@ struct LicensePage {
   // The texts of the current language; the license and the target are the
   // language switch's (they need the package).
   void Relabel(const TextTable& texts);
+  // The install target and its space line, which stands under the target's
+  // last line.
+  void ShowTarget(std::u16string_view target, std::u16string_view spaceLine);
   void Enter() { license.SetAutoscroll(true); }
   void Leave() { license.SetAutoscroll(false); }
   SkinButton* Button(ButtonId id);

@@ -49,17 +49,25 @@ inline constexpr PicturePlace kLogo{125, 71, 204};
 inline constexpr TitlePlace kLicenseTitle{47, 25.0f};
 inline constexpr TitlePlace kPathTitle{256, 14.0f};
 inline constexpr LabelPlace kPathLabel{103, 280, 500, 50, 0, 12.0f};
+// The space needed and free, right under the path's last line: its top moves
+// with the lines the path takes (the place here is under one line), its bottom
+// stays above the buttons.
+inline constexpr LabelPlace kSpaceLine{103, 300, 500, 48, 0, 11.0f};
 inline constexpr ButtonPlace kBrowseButton{370, 350, 211, 212, 213};
 inline constexpr ButtonPlace kAgreeButton{450, 350, 211, 212, 213};
 inline constexpr ButtonPlace kDisagreeButton{530, 350, 211, 212, 213};
 inline constexpr float kCaptionFontSize = 12.0f;
 
 // The Device page: the picture of the screen, the waiting bar with its running
-// band, the prompt.
+// band, the prompt; after a while without the screen, under the prompt, the line
+// that it can be plugged in later (one line or two, centred on the button) and
+// Install now.
 inline constexpr PicturePlace kDevicePicture{119, 82, 236};
 inline constexpr PicturePlace kWaitingBar{140, 306, 214};
 inline constexpr PicturePlace kWaitingBand{0, 23, 215};  // relative to the bar
 inline constexpr LabelPlace kDevicePrompt{103, 355, 500, 30, 1, 12.0f};
+inline constexpr LabelPlace kDeviceLater{103, 372, 420, 26, 1, 10.0f};
+inline constexpr ButtonPlace kInstallNowButton{530, 372, 211, 212, 213};
 
 // The Installing page: the touch trail's glows, the progress bar (in the colour
 // band of the waiting bar and at its width, in the gap between the trail's area

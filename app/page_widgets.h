@@ -50,6 +50,7 @@ class PageCommands {
   virtual void OnLanguage(std::uint32_t languageId) = 0;
   virtual void OnBrowse() = 0;
   virtual void OnAgree() = 0;
+  virtual void OnInstallNow() = 0;
 
  protected:
   ~PageCommands() = default;

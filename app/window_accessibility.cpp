@@ -54,6 +54,7 @@ AccessibleView InstallerWindow::Describe() {
         AddText(view, p->license.logic().Text(), p->license.rect());
         AddText(view, p->pathTitle.text(), p->pathTitle.rect());
         AddText(view, p->path.text(), p->path.rect());
+        AddText(view, p->space.text(), p->space.rect());
         view.description = p->title.text().value_or(u"");
       }
       for (ButtonId id : PageButtons(WizardPage::License)) addButton(id, caption(id));
@@ -61,8 +62,10 @@ AccessibleView InstallerWindow::Describe() {
     case WizardPage::Device:
       if (DevicePage* p = pages_.device.get()) {
         AddText(view, p->prompt.text(), p->prompt.rect());
+        AddText(view, p->later.text(), p->later.rect());
         view.description = p->prompt.text().value_or(u"");
       }
+      for (ButtonId id : PageButtons(WizardPage::Device)) addButton(id, caption(id));
       break;
     case WizardPage::Installing:
       if (InstallingPage* p = pages_.installing.get()) {
@@ -86,7 +89,7 @@ RECT InstallerWindow::ToScreen(const SkinRect& layout) {
 }
 
 void InstallerWindow::Press(std::uint32_t action) {
-  if (!fade_.inputEnabled || action > static_cast<std::uint32_t>(ButtonId::Disagree)) return;
+  if (!fade_.inputEnabled || action > static_cast<std::uint32_t>(ButtonId::InstallNow)) return;
   if (SkinButton* b = pages_.Button(static_cast<ButtonId>(action))) b->Click();
 }
 

@@ -162,6 +162,10 @@ bool InstallerWindow::AnimateTick() {
   // hidden page keep their flag until the full repaint that shows the page
   // draws them, and must not make every tick present an unchanged frame.
   if (pages_.close->dirty()) changed = true;
+  // A while on the Device page without the screen: the way on without it.
+  if (fade_.page == WizardPage::Device && fade_.Alpha(WizardPage::Device) == 255 && !installStarted_ &&
+      pages_.device->WayOnDue(GetTickCount()))
+    pages_.device->ShowWayOn(*texts_);
   pages_.ForEach([&](WizardPage id, auto& page) {
     if (page.Step(fade_.Alpha(id) > 0)) changed = true;
   });
@@ -239,7 +243,13 @@ void InstallerWindow::OnBrowse() {
     return;
   }
   workerParams_.targetFolder = chosen;
-  pages_.license->path.SetText(InstallTargetOf(chosen, *plan_));
+  ShowTarget();
+}
+
+void InstallerWindow::OnInstallNow() {
+  // Without the screen: its drivers take it when it is plugged in.
+  if (fade_.page != WizardPage::Device || !fade_.inputEnabled) return;
+  StartInstall();
 }
 
 void InstallerWindow::OnClose() {

@@ -12,7 +12,7 @@ void WizardPages::CreateFirst(const SkinSurfaces* surfaces, PageCommands& comman
 
 void WizardPages::CreateLater(const SkinSurfaces* surfaces, const TextTable& texts, PageCommands& commands) {
   license = std::make_unique<LicensePage>(surfaces, texts, commands);
-  device = std::make_unique<DevicePage>(surfaces, texts);
+  device = std::make_unique<DevicePage>(surfaces, texts, commands);
   installing = std::make_unique<InstallingPage>(surfaces);
 }
 

@@ -31,7 +31,8 @@ inline constexpr std::uint32_t kKeyDown = 0x28;
 KeyCommand CommandForKey(std::uint32_t virtualKey, bool shift, bool repeated);
 
 // Where the first Tab on a page puts the focus: the first language, Agree, or the
-// close button on the pages without buttons of their own.
+// close button on the Device page (whose Install now comes later) and the
+// Installing page.
 ButtonId StartFocus(WizardPage page);
 
 struct KeyboardFocus {

@@ -50,9 +50,13 @@ bool StepFades(FadeState& s, WizardActions& actions) {
 
 std::span<const ButtonId> PageButtons(WizardPage page) {
   static constexpr ButtonId kLicense[] = {ButtonId::Browse, ButtonId::Agree, ButtonId::Disagree};
+  // Install now is on screen only once the page has waited a while for the
+  // screen; until then it takes nothing.
+  static constexpr ButtonId kDevice[] = {ButtonId::InstallNow};
   switch (page) {
     case WizardPage::Language: return kLanguageButtons;
     case WizardPage::License: return kLicense;
+    case WizardPage::Device: return kDevice;
     default: return {};
   }
 }

@@ -69,7 +69,7 @@ inline FrameKind ChooseFrame(bool repaintAll, bool changed) {
 
 // Buttons that receive mouse input, by role.
 enum class ButtonId : std::uint8_t {
-  Close, Chinese, English, Italian, German, Korean, Browse, Agree, Disagree
+  Close, Chinese, English, Italian, German, Korean, Browse, Agree, Disagree, InstallNow
 };
 
 // The buttons of a page after the close button, in routing order.

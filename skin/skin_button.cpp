@@ -88,7 +88,7 @@ void SkinButton::SetFocusRing(bool on) {
 void SkinButton::Draw(std::uint8_t alpha, bool force) {
   if (!logic_.dirty && !force) return;
   logic_.dirty = false;
-  if (!surfaces_) return;
+  if (!surfaces_ || !logic_.enabled) return;
   UniqueGraphics graphics = surfaces_->frame.MakeGraphics();
   if (!graphics) return;
   UniqueImageAttributes fade = MakeFadeAttributes(FadeFactor(alpha));

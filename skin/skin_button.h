@@ -41,8 +41,8 @@ class SkinButton {
   // The click without the mouse (the keyboard's Enter or Space on the focused
   // button): the click callback, the state as it is.
   void Click();
-  // Whether the button takes the mouse and its click (a button not on screen
-  // yet takes neither); back to Normal when it stops. Dirty.
+  // Whether the button is on screen: one that is not (yet) is drawn as nothing
+  // and takes neither the mouse nor a click; back to Normal when it goes. Dirty.
   void SetEnabled(bool on) {
     logic_.enabled = on;
     if (!on) logic_.SetNormal();
@@ -53,7 +53,8 @@ class SkinButton {
   void SetFocusRing(bool on);
   bool focusRing() const { return focusRing_; }
 
-  // Draws when dirty or forced at page alpha; clears the dirty flag.
+  // Draws when dirty or forced at page alpha (nothing while not enabled);
+  // clears the dirty flag.
   void Draw(std::uint8_t alpha, bool force);
 
   bool dirty() const { return logic_.dirty; }

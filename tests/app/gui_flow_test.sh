@@ -6,6 +6,10 @@
 #   disagree           Disagree on the License page: 1602, nothing installed
 #   device-present     the device is there when the Device page has faded in:
 #                      the installation starts without an arrival; 0
+#   device-later       no device: the Device page shows no way on at first; after
+#                      30 s a line and Install now appear (drawn, and read as a
+#                      button through MSAA before the click), whose click installs
+#                      without the device (the drivers too); 0
 #   cancel             the close button on the Installing page asks first: No
 #                      goes on; Escape asks again, Yes rolls back; 1602
 #   fail               a file that cannot be created: error box with the reason;
@@ -86,6 +90,10 @@ expect_key_value() {
   [ "$data" = "$2" ] || gui_fail "$1 is '$data', expected '$2'"
 }
 
+# True once the Device page shows Install now: its light face where the page is
+# dark otherwise (the band under the prompt, left of the caption).
+install_now_shown() { [ "$(gui_brightness 533 377 4 14)" -gt 50 ]; }
+
 expect_no_window_until_exit() {
   local i
   for ((i = 0; i < 900; i++)); do
@@ -138,6 +146,29 @@ case $scenario in
     gui_click agree
     expect_exit 0
     gui_installed || gui_fail "product not installed"
+    ;;
+  device-later)
+    to_license
+    gui_click agree
+    gui_wait_device_page
+    entered=$(date +%s)
+    install_now_shown && gui_fail "Install now shows as soon as the Device page does"
+    # The way on comes after 30 s on the page; a generous limit for a loaded machine.
+    for ((i = 0; i < 900; i++)); do
+      install_now_shown && break
+      kill -0 "$GUI_SETUP_PID" 2>/dev/null || gui_fail "setup.exe ended on the Device page"
+      sleep 0.1
+    done
+    waited=$(($(date +%s) - entered))
+    gui_log "Install now shown after ${waited} s on the Device page"
+    install_now_shown || gui_fail "no Install now after ${waited} s"
+    [ "$waited" -ge 25 ] || gui_fail "Install now shown after ${waited} s, before 30 s on the page"
+    gui_park_mouse
+    gui_shot english-3-device-later
+    gui_click installnow
+    expect_exit 0
+    gui_installed || gui_fail "product not installed"
+    [ -s "$WINEPREFIX/$GUI_PRODUCT/driver-runs.log" ] || gui_fail "no driver ran"
     ;;
   cancel)
     to_license

@@ -17,6 +17,7 @@ gui_px() { echo $((($1 * GUI_DPI + 48) / 96)); }
 declare -A GUI_BUTTON=(
   [close]="686 13" [chinese]="180 292" [english]="236 293" [italian]="295 293"
   [german]="355 293" [korean]="415 293" [browse]="410 362" [agree]="490 362" [disagree]="570 362"
+  [installnow]="570 384"
 )
 
 gui_log() { echo "[$(date +%T.%N | cut -c1-12)] $*" >&2; }
@@ -157,6 +158,7 @@ declare -A GUI_CAPTIONS=(
   [browse]="浏览|Browse|Sfoglia|Blättern|둘러보기"
   [agree]="同意|Agree|Accetto|Stimme zu|동의함"
   [disagree]="不同意|Disagree|Non accetto|Stimme nicht zu|동의하지 않음"
+  [installnow]="立即安装|Install now|Installa ora|Jetzt installieren|지금 설치"
 )
 
 # The window takes no input while it fades (in, out, from page to page), and a
@@ -208,15 +210,19 @@ gui_shot() {
     gui_fail "screenshot $1"
 }
 
-# True while the Device page is on screen: its colour band across the window
-# (client y 330, x 140 to 560) is bright where every other page is dark there.
-gui_on_device_page() {
+# gui_brightness X Y WIDTH HEIGHT: the mean brightness (0 to 100) of that layout
+# rectangle of the window on screen now.
+gui_brightness() {
   gui_locate
   local mean
-  mean=$(import -window root -crop "$(gui_px 421)x1+$((GUI_X + $(gui_px 140)))+$((GUI_Y + $(gui_px 330)))" +repage \
-    -format '%[fx:int(100*mean)]' info: 2>/dev/null)
-  [ "${mean:-0}" -gt 30 ]
+  mean=$(import -window root -crop "$(gui_px "$3")x$(gui_px "$4")+$((GUI_X + $(gui_px "$1")))+$((GUI_Y + $(gui_px "$2")))" \
+    +repage -format '%[fx:int(100*mean)]' info: 2>/dev/null)
+  echo "${mean:-0}"
 }
+
+# True while the Device page is on screen: its colour band across the window
+# (client y 330, x 140 to 560) is bright where every other page is dark there.
+gui_on_device_page() { [ "$(gui_brightness 140 330 421 1)" -gt 30 ]; }
 
 # Waits until the Device page has faded in completely (an arrival before that is
 # ignored by design): its band shows during the fade-in, the rest of which takes

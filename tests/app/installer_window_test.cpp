@@ -21,6 +21,7 @@
 
 #include "app/self_closing_box.h"
 #include "core/contrast.h"
+#include "core/disk_space.h"
 #include "core/language_switch.h"
 #include "core/text16.h"
 #include "installer_window_test_peer.h"
@@ -390,6 +391,68 @@ TEST_F(InstallerWindowTest, DeviceArrivalsOutsideAFullyShownDevicePageAreIgnored
   iface->dbcc_size = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name) + 2 * 10;
   Send(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, lp);
   EXPECT_EQ(p_.fade().page, WizardPage::Device);
+}
+
+// The Device page's way on without the screen: nothing of it before its time
+// (nor a Tab that finds it), then the line and Install now, drawn, read by a
+// screen reader and reached by Tab.
+TEST_F(InstallerWindowTest, AfterAWhileTheDevicePageOffersToInstallNow) {
+  Settle();
+  p_.OnAgree();
+  for (int i = 0; i < 100 && p_.fade().Alpha(WizardPage::Device) < 255; ++i) p_.OnTimer();
+  p_.OnTimer();
+  ASSERT_TRUE(p_.fade().inputEnabled);
+  DevicePage& device = *p_.pages().device;
+  const DWORD now = GetTickCount();
+  EXPECT_FALSE(device.WayOnDue(now));
+  EXPECT_TRUE(device.WayOnDue(now + kDeviceLaterMs));
+
+  const std::u16string line = GetText(p_.texts(), kTextDeviceLater);
+  const std::u16string caption = GetText(p_.texts(), kTextInstallNow);
+  const auto has = [&](AccessibleRole role, const std::u16string& name) {
+    const AccessibleView view = p_.describe();
+    return std::any_of(view.items.begin(), view.items.end(),
+                       [&](const AccessibleItem& item) { return item.role == role && item.name == name; });
+  };
+  const POINT face{533, 384};  // the left of Install now's face, off its caption
+  const std::uint32_t before = p_.surfaces().frame.Pixel(face.x, face.y);
+  EXPECT_FALSE(has(AccessibleRole::Text, line));
+  EXPECT_FALSE(has(AccessibleRole::Button, caption));
+  Send(WM_KEYDOWN, VK_TAB, kFirstPress);
+  Send(WM_KEYDOWN, VK_TAB, kFirstPress);
+  EXPECT_EQ(p_.keyboardFocus().button, ButtonId::Close) << "a Tab found Install now before its time";
+
+  device.ShowWayOn(p_.texts());  // what a tick does once WayOnDue
+  p_.OnTimer();
+  EXPECT_NE(p_.surfaces().frame.Pixel(face.x, face.y), before) << "Install now not drawn";
+  EXPECT_TRUE(has(AccessibleRole::Text, line));
+  EXPECT_TRUE(has(AccessibleRole::Button, caption));
+  Send(WM_KEYDOWN, VK_TAB, kFirstPress);
+  EXPECT_EQ(p_.keyboardFocus().button, ButtonId::InstallNow);
+  EXPECT_FALSE(p_.workerRunning());
+}
+
+// The space line stands under the target's last line, and above the buttons
+// whatever the target's length.
+TEST_F(InstallerWindowTest, TheSpaceLineFollowsTheTargetsLines) {
+  Settle();
+  p_.OnLanguage(1033);
+  ASSERT_TRUE(p_.plan()->tree) << "the test program carries the package";
+  LicensePage& license = *p_.pages().license;
+  const std::u16string line = license.space.text().value_or(u"");
+  const std::u16string needed = GetText(p_.texts(), kTextSpaceRequired) + SizeText(PayloadBytes(*p_.plan()->tree));
+  EXPECT_EQ(line.rfind(needed, 0), 0u) << ToUtf8(line);
+  EXPECT_NE(line.find(GetText(p_.texts(), kTextSpaceAvailable)), std::u16string::npos) << "drive C: answers";
+  const std::int32_t underOne = license.space.rect().y;
+  EXPECT_GT(underOne, license.path.rect().y + 10);
+
+  std::u16string longTarget = u"C:\\Program Files";
+  for (int i = 0; i < 8; ++i) longTarget += u"\\A Folder Whose Name Goes On";
+  license.ShowTarget(longTarget, line);
+  const SkinRect under = license.space.rect();
+  EXPECT_GT(under.y, underOne + 8) << "the line stays over the target's second line";
+  EXPECT_LE(under.y + under.height, license.browse.rect().y);
+  EXPECT_EQ(under.y + under.height, layout::kSpaceLine.y + layout::kSpaceLine.height);
 }
 
 // Moves to a monitor of another scale, as the system reports it: the new DPI in

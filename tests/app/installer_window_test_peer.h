@@ -28,6 +28,8 @@ class InstallerWindowTestPeer {
   const KeyboardFocus& keyboardFocus() const { return w_.focus_; }
   bool widgetsCreated() const { return w_.widgetsCreated_; }
   bool workerRunning() const { return w_.workerRunning_; }
+  // What a screen reader reads of the window now.
+  AccessibleView describe() { return w_.Describe(); }
 
   void OnTimer() { w_.OnTimer(); }
   void StopTimer() { w_.StopTimer(); }

@@ -24,6 +24,8 @@ declare -A agree=([english]=Agree [german]="Stimme zu" [chinese]=同意 [italian
 declare -A close=([english]=Close [german]=Schließen [chinese]=关闭 [italian]=Chiudi [korean]=닫기)
 declare -A title=([english]="License Agreement" [german]="Lizenzvereinbarung " [chinese]=安装协议
   [italian]="Contratto di Licenza" [korean]="라이선스 협정")
+declare -A space=([english]="Space required: " [german]="Benötigter Speicherplatz: " [chinese]=所需空间：
+  [italian]="Spazio richiesto: " [korean]="필요한 공간: ")
 declare -A license=([english]=english [german]=german [chinese]=chinese [italian]=italian [korean]=korean)
 [ -n "${name[$lang]:-}" ] || gui_fail "unknown language $lang"
 
@@ -81,6 +83,8 @@ line=$(grep -F "role=$ROLE_TEXT " "$GUI_OUT/msaa-$lang-license.txt" | grep -F --
 case "$line" in *"$last"*) ;; *) gui_fail "license: the text is not whole (no '$last')" ;; esac
 grep -F "role=$ROLE_TEXT " "$GUI_OUT/msaa-$lang-license.txt" | grep -qF 'Touch Panel' ||
   gui_fail "license: no install target"
+grep -F "role=$ROLE_TEXT " "$GUI_OUT/msaa-$lang-license.txt" | grep -F -- " name=${space[$lang]}" |
+  grep -qE '[0-9] [KMG]B' || gui_fail "license: no space line with the size needed"
 has license $ROLE_BUTTON "${agree[$lang]}"
 has license $ROLE_BUTTON "${close[$lang]}"
 press "${agree[$lang]}"

@@ -52,11 +52,10 @@ TEST(KeyboardFocus, TabOrderOfEachPageWrapsThroughTheCloseButton) {
   EXPECT_EQ(StartFocus(WizardPage::License), B::Agree);
   EXPECT_EQ(Walk(WizardPage::License, 1, 4), (std::vector<B>{B::Disagree, B::Close, B::Browse, B::Agree}));
   EXPECT_EQ(Walk(WizardPage::License, -1, 3), (std::vector<B>{B::Browse, B::Close, B::Disagree}));
-  for (WizardPage page : {WizardPage::Device, WizardPage::Installing}) {
-    EXPECT_EQ(StartFocus(page), B::Close);
-    EXPECT_EQ(Walk(page, 1, 2), (std::vector<B>{B::Close, B::Close}));
-    EXPECT_EQ(Walk(page, -1, 1), (std::vector<B>{B::Close}));
-  }
+  for (WizardPage page : {WizardPage::Device, WizardPage::Installing}) EXPECT_EQ(StartFocus(page), B::Close);
+  EXPECT_EQ(Walk(WizardPage::Device, 1, 3), (std::vector<B>{B::InstallNow, B::Close, B::InstallNow}));
+  EXPECT_EQ(Walk(WizardPage::Installing, 1, 2), (std::vector<B>{B::Close, B::Close}));
+  EXPECT_EQ(Walk(WizardPage::Installing, -1, 1), (std::vector<B>{B::Close}));
 }
 
 // A button not on screen is passed over in both directions.
@@ -69,6 +68,16 @@ TEST(KeyboardFocus, TheWalkPassesOverButtonsNotShown) {
   EXPECT_EQ(license.button, ButtonId::Disagree);
   license.Move(-1, hidden);
   EXPECT_EQ(license.button, ButtonId::Browse) << "Agree passed over going back";
+
+  // The Device page before its way on without the screen shows: only the close
+  // button, however often Tab is pressed.
+  const auto notYet = [](ButtonId b) { return b != ButtonId::InstallNow; };
+  KeyboardFocus device;
+  device.FollowPage(WizardPage::Device);
+  for (int i = 0; i < 3; ++i) {
+    device.Move(1, notYet);
+    EXPECT_EQ(device.button, ButtonId::Close) << i;
+  }
 }
 
 // Each page comes with nothing focused, whichever way it is entered: the first

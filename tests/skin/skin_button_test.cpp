@@ -77,6 +77,24 @@ TEST(SkinButton, DrawContract) {
   c.SetCaption(u"Agree");
   c.Draw(0, true);  // fully transparent picture and caption
   EXPECT_EQ(Scan(u.s.frame, SkinRect{0, 0, 706, 402}).count, 0);
+
+  // A button not on screen yet: nothing drawn, even forced, and no click; once
+  // enabled it is dirty and draws.
+  TestSurfaces v;
+  SkinButton later(&v.s);
+  ASSERT_TRUE(later.Setup(150, 282, kNormal));
+  int clicks = 0;
+  later.SetOnClick([&clicks] { ++clicks; });
+  later.SetEnabled(false);
+  later.Draw(255, true);
+  EXPECT_EQ(Scan(v.s.frame, SkinRect{0, 0, 706, 402}).count, 0);
+  EXPECT_FALSE(later.Press(160, 290, true));
+  later.Click();
+  EXPECT_EQ(clicks, 0);
+  later.SetEnabled(true);
+  EXPECT_TRUE(later.dirty());
+  later.Draw(255, false);
+  EXPECT_EQ(v.s.frame.Pixel(150, 282), 0xFFFF0000u);
 }
 
 TEST(SkinButton, CaptionAlphasAndPlacement) {
