@@ -62,7 +62,6 @@ case $scenario in
     gui_settings "Lang=\"English\" EndUserLicense=\"Disagree\" ShowPanel=\"No\" HID=\"1\" Path=\"C:\\Touch.\""
     gui_start
     gui_wait_window
-    sleep 1.5
     gui_click agree
     expect_exit 0 90
     gui_installed || gui_fail "not installed in the default folder"

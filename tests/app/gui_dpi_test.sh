@@ -40,7 +40,7 @@ shot_at_rest() {
 
 gui_start
 gui_wait_window
-sleep 1  # the window's fade-in
+gui_wait_input english  # the window's fade-in
 gui_locate
 width=$(gui_px 706) height=$(gui_px 402)
 gui_log "window at $GUI_X,$GUI_Y, $GUI_W x $GUI_H"
@@ -80,9 +80,8 @@ gui_log "Language page: $own pixels differ from its own set, $enlarged from the 
 [ "$enlarged" -gt $((own * 10 + 1000)) ] || gui_fail "the Language page looks like the 100 % page enlarged"
 
 gui_click english
-# The cross-fade, then the box rolls; frames of four times the pixels come
-# slowly on a loaded machine, so the page is given time to finish its fade.
-sleep 3
+# The cross-fade, then the box rolls.
+gui_wait_input agree
 gui_park_mouse
 gui_shot "$shot-2-license"
 [ "$(gui_diff "$shot-1-language" "$shot-2-license")" -gt 10000 ] || gui_fail "no License page"

@@ -118,9 +118,8 @@ install_unattended() {
 to_license() {
   gui_start
   gui_wait_window
-  sleep 1
   gui_click english
-  sleep 1.2
+  gui_wait_input agree
 }
 
 case $scenario in
@@ -260,7 +259,7 @@ case $scenario in
     gui_settings 'Lang="Deutsch" EndUserLicense="Disagree"'
     gui_start
     gui_wait_window
-    sleep 1.5
+    gui_wait_input disagree
     gui_park_mouse
     gui_shot settings-license-german
     gui_click disagree
@@ -342,7 +341,7 @@ case $scenario in
     [ "$rc" = 1618 ] || gui_fail "the second copy ended with $rc, expected 1618"
     [ "$(xdotool search --onlyvisible --name "^${GUI_TITLE}\$" | wc -l)" = 1 ] || gui_fail "not exactly one window"
     kill -0 "$first" 2>/dev/null || gui_fail "the first copy ended"
-    sleep 1
+    gui_wait_input english
     gui_click close
     expect_exit 1602 60
     gui_nothing_installed || gui_fail "something was installed"
@@ -351,13 +350,13 @@ case $scenario in
     gui_import_device
     gui_start
     gui_wait_window
-    sleep 1
+    gui_wait_input english
     gui_park_mouse
     gui_key Return
     sleep 1.2
     gui_shot keys-language
     gui_key Tab Tab Return
-    sleep 1.2
+    gui_wait_input agree
     gui_shot keys-license
     [ "$(gui_diff keys-language keys-license)" -gt 10000 ] || gui_fail "no License page"
     gui_key Return
@@ -371,9 +370,9 @@ case $scenario in
   keys-escape)
     gui_start
     gui_wait_window
-    sleep 1
+    gui_wait_input english
     gui_key Tab Return
-    sleep 1.2
+    gui_wait_input agree
     gui_key Escape
     expect_exit 1602 10
     gui_nothing_installed || gui_fail "something was installed"
@@ -391,7 +390,7 @@ case $scenario in
     xdotool key --window "$GUI_WID" Tab Return Escape
     gui_log "keys sent during the fade-in"
     gui_wait_window
-    sleep 1
+    gui_wait_input english
     gui_park_mouse
     gui_shot keys-fade-language
     gui_key Tab Return
@@ -402,6 +401,7 @@ case $scenario in
     gui_window_visible || gui_fail "Escape during the cross-fade closed the window"
     gui_shot keys-fade-license
     [ "$(gui_diff keys-fade-language keys-fade-license)" -gt 10000 ] || gui_fail "no License page"
+    gui_wait_input agree
     gui_key Escape
     expect_exit 1602 10
     ;;

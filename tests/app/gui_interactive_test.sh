@@ -26,12 +26,12 @@ esac
 gui_begin "$1" "$3"
 gui_start
 gui_wait_window
-sleep 1  # the window's fade-in
+gui_wait_input "$lang"  # the window's fade-in
 gui_park_mouse
 gui_shot "$lang-1-language"
 
 gui_click "$lang"
-sleep 1.2  # the cross-fade, then the box rolls
+gui_wait_input agree  # the cross-fade, then the box rolls
 gui_park_mouse
 gui_shot "$lang-2-license"
 sleep 1.5

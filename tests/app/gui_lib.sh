@@ -167,20 +167,14 @@ declare -A GUI_CAPTIONS=(
 # window shows the button and reads it as available, at most LIMIT seconds (60).
 # Without the probe (the demo) it does not wait.
 gui_wait_input() {
-  local captions=${GUI_CAPTIONS[$1]:-} limit=${2:-60} start=$SECONDS line state name
+  local captions=${GUI_CAPTIONS[$1]:-} limit=${2:-60} rc
   [ -n "${TOUCH_MSAA_PROBE:-}" ] && [ -n "$captions" ] || return 0
-  while ((SECONDS - start < limit)); do
-    # "child 7 role=43 state=0x100000 name=Agree value= action=Press"
-    while IFS= read -r line; do
-      [[ $line =~ ^child\ [0-9]+\ role=43\ state=(0x[0-9a-fA-F]+)\ name=(.*)\ value= ]] || continue
-      state=${BASH_REMATCH[1]} name=${BASH_REMATCH[2]}
-      # STATE_SYSTEM_UNAVAILABLE is 0x1.
-      if [[ "|$captions|" == *"|$name|"* ]] && ((!(state & 1))); then return 0; fi
-    done < <(cd "$TOUCH_WINE_ROOT" && wine "$TOUCH_MSAA_PROBE" dump "$GUI_TITLE" 2>/dev/null | tr -d '\r')
-    kill -0 "${GUI_SETUP_PID:-0}" 2>/dev/null || gui_fail "setup.exe ended while waiting to click $1"
-    sleep 0.2
-  done
-  gui_fail "the button $1 takes no input after ${limit}s"
+  captions=$(printf '%s' "$captions" | od -An -tx1 | tr -d ' \n')
+  (cd "$TOUCH_WINE_ROOT" && wine "$TOUCH_MSAA_PROBE" ready "$GUI_TITLE" "$captions" "$limit" 2>/dev/null) >/dev/null
+  rc=$?
+  [ "$rc" = 0 ] && return 0
+  kill -0 "${GUI_SETUP_PID:-0}" 2>/dev/null || gui_fail "setup.exe ended while waiting to click $1"
+  gui_fail "the button $1 takes no input after ${limit}s (probe exit $rc)"
 }
 
 # gui_click NAME: a click on the named button, once the window takes it.

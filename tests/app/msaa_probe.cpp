@@ -7,6 +7,11 @@
 //   msaa_probe press TITLE NAME    the default action of the child of that name (exit 1 if none)
 //   msaa_probe listen TITLE SECS   the window's WinEvents for SECS seconds, one line each as they
 //                                  come: "focus child=1 name=...", "reorder child=0", ...
+//   msaa_probe ready TITLE NAMES SECS
+//                                  waits at most SECS seconds until a push button named one of
+//                                  NAMES is shown and available (exit 1 if not); NAMES is the
+//                                  UTF-8 of "Agree|Stimme zu|..." in hexadecimal digits, which
+//                                  pass any command line whatever the locale
 //
 // Texts are printed as UTF-8, with a line break written as \n. Exit 2: no such
 // window; 3: no accessible object.
@@ -15,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -106,6 +112,53 @@ int Press(IAccessible* a, const std::string& name) {
   return 1;
 }
 
+// Whether the window shows a push button of one of the names ('|' between them)
+// that is not unavailable.
+bool ButtonReady(IAccessible* a, const std::string& names) {
+  LONG count = 0;
+  a->get_accChildCount(&count);
+  for (LONG i = 1; i <= count; ++i) {
+    if (RoleOf(a, i) != ROLE_SYSTEM_PUSHBUTTON) continue;
+    if (("|" + names + "|").find("|" + NameOf(a, i) + "|") == std::string::npos) continue;
+    VARIANT state;
+    VariantInit(&state);
+    if (SUCCEEDED(a->get_accState(Child(i), &state)) && state.vt == VT_I4 &&
+        !(state.lVal & STATE_SYSTEM_UNAVAILABLE))
+      return true;
+  }
+  return false;
+}
+
+std::string FromHex(const wchar_t* hex) {
+  std::string out;
+  for (const wchar_t* p = hex; p[0] && p[1]; p += 2) {
+    const wchar_t pair[3] = {p[0], p[1], 0};
+    out += static_cast<char>(std::wcstoul(pair, nullptr, 16));
+  }
+  return out;
+}
+
+int Ready(const wchar_t* title, const std::string& names, int seconds) {
+  const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
+  bool seen = false;
+  do {
+    if (HWND window = FindInstaller(title)) {
+      seen = true;
+      if (IAccessible* a = ClientOf(window)) {
+        const bool ready = ButtonReady(a, names);
+        a->Release();
+        if (ready) return 0;
+      }
+    } else if (seen) {
+      std::puts("the window has gone");
+      return 2;
+    }
+    Sleep(100);
+  } while (static_cast<LONG>(end - GetTickCount()) > 0);
+  std::printf("no available button named %s\n", names.c_str());
+  return 1;
+}
+
 HWND g_window = nullptr;
 
 const char* EventName(DWORD event) {
@@ -160,11 +213,12 @@ int Listen(HWND window, int seconds) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 3) {
-    std::fputs("usage: msaa_probe dump|press|listen TITLE [NAME|SECONDS]\n", stderr);
+    std::fputs("usage: msaa_probe dump|press|listen|ready TITLE [NAME|SECONDS] [SECONDS]\n", stderr);
     return 4;
   }
   CoInitialize(nullptr);
   const std::wstring command = argv[1];
+  if (command == L"ready" && argc > 4) return Ready(argv[2], FromHex(argv[3]), _wtoi(argv[4]));
   HWND window = FindInstaller(argv[2]);
   if (!window) {
     std::puts("no window");

@@ -49,7 +49,7 @@ press() { probe press "$GUI_TITLE" "$1" >&2 || gui_fail "default action of '$1' 
 gui_begin "$1" "$4"
 gui_start
 gui_wait_window
-sleep 1
+gui_wait_input "$lang"
 
 dump language
 grep -q "^client role=$ROLE_CLIENT children=6 name=$GUI_TITLE " "$GUI_OUT/msaa-$lang-language.txt" ||
@@ -87,6 +87,7 @@ grep -F "role=$ROLE_TEXT " "$GUI_OUT/msaa-$lang-license.txt" | grep -F -- " name
   grep -qE '[0-9] [KMG]B' || gui_fail "license: no space line with the size needed"
 has license $ROLE_BUTTON "${agree[$lang]}"
 has license $ROLE_BUTTON "${close[$lang]}"
+gui_wait_input agree
 press "${agree[$lang]}"
 gui_wait_device_page
 

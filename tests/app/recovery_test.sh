@@ -152,9 +152,7 @@ records() {
 attended_install() {
   gui_start
   gui_wait_window
-  sleep 1
   gui_click english
-  sleep 1.2
   gui_click agree
   gui_wait_device_page
   gui_plug

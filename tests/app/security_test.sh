@@ -96,9 +96,7 @@ case $scenario in
     ( cd "$GUI_DIR" && WINEDEBUG=+loaddll exec wine setup.exe 2>"$GUI_OUT/planted-attended-loaddll.txt" ) &
     GUI_SETUP_PID=$!
     gui_wait_window
-    sleep 1
     gui_click english
-    sleep 1.2
     gui_click agree
     gui_wait_exit 120
     [ "$GUI_SETUP_EXIT" = 0 ] || gui_fail "attended: exit $GUI_SETUP_EXIT"
