@@ -19,14 +19,14 @@ namespace {
 // Creates (or replaces) the file in its turn and writes its contents. A write that
 // does not put every byte on disk leaves a damaged file behind, so it fails the
 // file just as a creation that fails does.
-FileWriteOutcome WritePackageFile(const std::u16string& path, const PackageFile& file) {
-  return WriteFileBytes(path, file.data.get(), file.size, CREATE_ALWAYS);
+FileWriteOutcome WritePackageFile(const InstallRun& run, const std::u16string& path, const PackageFile& file) {
+  return WriteFileBytes(path, run.productPlace, file.data.get(), file.size, CREATE_ALWAYS);
 }
 
 // Makes the file ahead of its turn only where nothing of that name exists yet (a
 // file found there is left for its turn); it leaves a whole new file or nothing.
-bool WriteNewPackageFile(const std::u16string& path, const PackageFile& file) {
-  return WriteWholeOrNothing(path, file.data.get(), file.size, CREATE_NEW).ok;
+bool WriteNewPackageFile(const InstallRun& run, const std::u16string& path, const PackageFile& file) {
+  return WriteWholeOrNothing(path, run.productPlace, file.data.get(), file.size, CREATE_NEW).ok;
 }
 
 struct FileJob {
@@ -40,12 +40,12 @@ struct FileJob {
 // Makes the run's new files on this thread and one more, each taking the next
 // file nobody has taken; files that exist already wait for their turn. Without a
 // second thread every file simply waits for its turn.
-void MakeAhead(std::vector<FileJob>& jobs) {
+void MakeAhead(const InstallRun& run, std::vector<FileJob>& jobs) {
   std::atomic<std::size_t> next{0};
-  auto work = [&jobs, &next] {
+  auto work = [&run, &jobs, &next] {
     for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       FileJob& job = jobs[i];
-      if (job.inside) job.madeAhead = WriteNewPackageFile(job.path, *job.file);
+      if (job.inside) job.madeAhead = WriteNewPackageFile(run, job.path, *job.file);
     }
   };
   std::thread helper;
@@ -63,7 +63,7 @@ void MakeAhead(std::vector<FileJob>& jobs) {
 void DropAhead(InstallRun& run, std::vector<FileJob>& jobs, std::size_t from) {
   run.journal.Withdraw();
   for (std::size_t i = from; i < jobs.size(); ++i) {
-    if (jobs[i].madeAhead) DeleteFileW(W(jobs[i].path));
+    if (jobs[i].madeAhead) DeleteEntryItself(jobs[i].path, run.productPlace);
     jobs[i].madeAhead = false;
   }
 }
@@ -82,8 +82,10 @@ void WriteFileRun(InstallRun& run, std::size_t first, std::size_t end) {
     job.file = tree.allFiles[first + i].get();
     job.fits = DiskPathOf(*job.file, job.path);
     // The names are plain, so this only fails where the system reads the path
-    // differently from how it was joined; such a file is not written anywhere.
-    job.inside = job.fits && FullPathBelow(job.path, tree.extractionRoot);
+    // differently from how it was joined, or where the product folder's own place
+    // could not be taken; such a file is not written anywhere. Each write checks
+    // its own handle against that place as well.
+    job.inside = job.fits && !run.productPlace.empty() && FullPathBelow(job.path, tree.extractionRoot);
     if (job.inside) records.push_back(MakeLogText(LogFile, job.path));
   }
   for (std::size_t i = 0; i < jobs.size(); ++i) {
@@ -99,11 +101,11 @@ void WriteFileRun(InstallRun& run, std::size_t first, std::size_t end) {
       // On disk the records come first: a kill while the files are being made
       // leaves each of them on record.
       if (!records.empty()) run.journal.WriteAhead(records);
-      if (jobs.size() > 1) MakeAhead(jobs);
+      if (jobs.size() > 1) MakeAhead(run, jobs);
     }
     FileWriteOutcome result =
         job.madeAhead ? FileWriteOutcome{FileWrite::Written, 0}
-        : job.inside  ? WritePackageFile(job.path, *job.file)
+        : job.inside  ? WritePackageFile(run, job.path, *job.file)
                       : FileWriteOutcome{FileWrite::NotCreated,
                                          static_cast<DWORD>(job.fits ? ERROR_ACCESS_DENIED : ERROR_FILENAME_EXCED_RANGE)};
     report.Outcome(u"file " + shown, result.state == FileWrite::Written, result.error);
@@ -121,7 +123,7 @@ void WriteFileRun(InstallRun& run, std::size_t first, std::size_t end) {
     // ahead as every file is.
     while (report.AskRetryFile(shown, result.error) && job.inside && run.Running()) {
       if (!recorded) run.journal.WriteAhead({MakeLogText(LogFile, job.path)});
-      result = WritePackageFile(job.path, *job.file);
+      result = WritePackageFile(run, job.path, *job.file);
       report.Outcome(u"file " + shown + u" (tried again)", result.state == FileWrite::Written, result.error);
       if (result.state == FileWrite::NotCreated) {
         if (!recorded) run.journal.Withdraw();

@@ -5,6 +5,7 @@
 #include "install/service_phase.h"
 #include "removal/shared_documents.h"
 #include "removal/undo_record.h"
+#include "system/file_write.h"
 #include "system/folder_ops.h"
 #include "system/install_marker.h"
 #include "system/link_guard.h"
@@ -26,14 +27,16 @@ Result FinishLog(InstallRun& run) {
     if (!run.journal.Close()) written = Failed(0);
   } else {
     run.journal.Close();
-    // The whole log goes only where no link stands: one the journal could not
-    // take away (Wine keeps such links) is not written through either. The
-    // portable writer gives no code of its own: the system's is read at once,
-    // before the marker's registry calls.
-    if (IsLinkEntry(run.logPath) || LinkCountOf(run.logPath) > 1) {
+    // The whole log goes as the package files go, never through a link and only
+    // below the product folder: one the journal could not take away (Wine keeps
+    // such links) is not written through either.
+    AppendLogText(run.log, LogFile, run.logPath);
+    if (run.productPlace.empty() || !LogIsReadableAt(run.logPath, run.log)) {
       written = Failed(0);
-    } else if (!WriteInstallLog(run.logPath, run.log)) {
-      written = LastError();
+    } else {
+      const std::string image = SerializeInstallLog(run.log);
+      written = WriteWholeOrNothing(run.logPath, run.productPlace, reinterpret_cast<const std::uint8_t*>(image.data()),
+                                    image.size(), CREATE_ALWAYS);
     }
   }
   // A log that failed keeps the note: the rollback that follows clears it.
@@ -103,7 +106,9 @@ void RollBackInstallation(InstallRun& run) {
   if (report.watched()) hooks.pause = [](std::uint32_t ms) { Sleep(ms); };
   for (auto record = run.log.records.rbegin(); record != run.log.records.rend(); ++record) {
     if (RunLog* runLog = report.runLog()) runLog->Write(u"rollback: " + DescribeLogRecord(*record));
-    UndoLogRecord(*record, UndoPass::Rollback, hooks);
+    // The run's own files lie below the product folder; its other records are
+    // bounded by their own folders.
+    UndoLogRecord(*record, UndoPass::Rollback, hooks, record->type == LogFile ? run.productPlace : std::u16string());
     report.Pause(kRollbackRecordPauseMs);
   }
   run.journal.Discard();

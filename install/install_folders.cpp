@@ -8,6 +8,7 @@
 #include "system/folder_trust_win.h"
 #include "system/folder_ops.h"
 #include "system/install_marker.h"
+#include "system/link_guard.h"
 #include "system/path_exists.h"
 #include "system/win_handles.h"
 
@@ -32,6 +33,14 @@ void TakeOverIfOthersCanChange(InstallRun& run, const std::u16string& folder) {
   if (changer.empty()) return;
   run.report.Step(u"folder " + folder + u", which " + changer + u" could change, taken over",
                   [&] { return TakeOverFolder(folder) ? Done() : LastError(); });
+}
+
+// The extraction root's final path, taken once it exists and only while no level
+// from the base folder down to it is a link.
+void TakeProductPlace(InstallRun& run) {
+  const std::u16string& root = run.Tree().extractionRoot;
+  if (!run.haveInstallRoot || !FirstLinkLevel(run.params.targetFolder, root).empty()) return;
+  if (!FinalPathOf(root, run.productPlace)) run.productPlace.clear();
 }
 
 }  // namespace
@@ -69,11 +78,12 @@ void PrepareInstallFolders(InstallRun& run) {
   if (found) TakeOverIfOthersCanChange(run, tree.extractionRoot);
   // The log lies in the folder the files go to; without it the installation
   // still runs, and a successful one writes its log at the end.
-  if (run.haveLogPath) {
+  if (run.haveInstallRoot) {
     CreateFolderIfAbsent(tree.extractionRoot);
-    run.journal.Open(run.logPath, run.log);
+    TakeProductPlace(run);
   }
-  CreateTreeFolders(tree);
+  if (run.haveLogPath && !run.productPlace.empty()) run.journal.Open(run.logPath, run.productPlace, run.log);
+  CreateTreeFolders(tree, run.productPlace);
   run.report.Event(u"product folder " + tree.extractionRoot);
   if (run.haveInstallRoot) ProtectInstallFolder(tree.extractionRoot);
 }

@@ -8,15 +8,16 @@ namespace touch {
 
 InstallJournal::~InstallJournal() { Close(); }
 
-bool InstallJournal::Open(const std::u16string& path, InstallLog& log) {
+bool InstallJournal::Open(const std::u16string& path, const std::u16string& place, InstallLog& log) {
   Close();
   if (!LogIsReadableAt(path, log)) return false;
   // A link where the log goes is deleted as a link, never written through.
   DWORD error = 0;
-  file_ = CreateFileNoFollow(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, CREATE_ALWAYS,
-                             error);
+  file_ = CreateFileNoFollow(path, place, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             CREATE_ALWAYS, error);
   if (!file_) return false;
   path_ = path;
+  place_ = place;
   size_ = 0;
   ahead_.clear();
   const std::string image = SerializeInstallLog(log);
@@ -103,7 +104,7 @@ bool InstallJournal::Close() {
 
 void InstallJournal::Discard() {
   Close();
-  if (!path_.empty()) DeleteFileW(W(path_));
+  if (!path_.empty()) DeleteEntryItself(path_, place_);
   path_.clear();
   intact_ = false;
   opened_ = false;

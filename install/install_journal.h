@@ -42,11 +42,12 @@ class InstallJournal final : public LogJournal {
   InstallJournal& operator=(const InstallJournal&) = delete;
   ~InstallJournal();
 
-  // Creates (or replaces) the file at path with the log's header and records and
+  // Creates (or replaces) the file at path, below place (the product folder's
+  // final path, see system/link_guard.h), with the log's header and records and
   // attaches itself to the log. False when the path or a header is too long for
   // the reader, or the file cannot be created or written; the log then stays
   // without a journal.
-  bool Open(const std::u16string& path, InstallLog& log);
+  bool Open(const std::u16string& path, const std::u16string& place, InstallLog& log);
 
   // Every record written so far is on disk.
   bool intact() const { return file_ && intact_; }
@@ -79,6 +80,7 @@ class InstallJournal final : public LogJournal {
   InstallLog* log_ = nullptr;
   UniqueFile file_;
   std::u16string path_;
+  std::u16string place_;
   bool intact_ = false;
   bool opened_ = false;
   bool holding_ = false;

@@ -42,6 +42,11 @@ struct InstallRun {
   std::u16string companyDir;
   bool haveCompanyDir = false;
   bool haveInstallRoot = false;
+  // The final path of the extraction root once it exists, reached through no
+  // link: every file written or deleted below it is checked against this on its
+  // own handle (system/link_guard.h). Empty when it could not be taken, and then
+  // nothing is written below it.
+  std::u16string productPlace;
   // The machine, as the step count found it: the driver phase runs by it.
   bool amd64 = false;
   int hidRuns = 1;

@@ -3,6 +3,8 @@
 
 #include <shlobj.h>
 
+#include <utility>
+
 #include "core/local_folder.h"
 #include "core/path_helpers.h"
 #include "core/path_scope.h"
@@ -43,14 +45,39 @@ RecordScope::RecordScope(const InstallLog& log, const std::u16string& logPath) {
   programs_ = FullSpecialFolder(CSIDL_PROGRAMS);
   desktop_ = FullSpecialFolder(CSIDL_DESKTOP);
   system_ = FullSpecialFolder(CSIDL_SYSTEM);
+  for (auto [folder, place] : {std::pair{&product_, &productPlace_}, std::pair{&programs_, &programsPlace_},
+                               std::pair{&desktop_, &desktopPlace_}, std::pair{&system_, &systemPlace_}}) {
+    if (!folder->empty() && !FinalPathOf(*folder, *place)) place->clear();
+  }
 }
 
-// Below the product folder, and reached without passing a link: a junction put in
-// place of a sub-folder would otherwise lead the delete elsewhere.
+std::u16string RecordScope::PlaceOf(const LogRecord& record) const {
+  switch (record.type) {
+    case LogFile:
+      return productPlace_;
+    case LogStartMenuShortcut:
+      return programsPlace_;
+    case LogDesktopShortcut:
+      return desktopPlace_;
+    case LogSystemFile:
+      return systemPlace_;
+    case LogFolder: {
+      std::u16string text;
+      return LogPayloadText(record, text) && !programs_.empty() && FullPathBelow(text, programs_) ? programsPlace_
+                                                                                                   : std::u16string();
+    }
+    default:
+      return {};
+  }
+}
+
+// Below the product folder, also as the file system resolves it, and reached
+// without passing a link: a junction put in place of a sub-folder would otherwise
+// lead the delete elsewhere.
 bool RecordScope::BelowProduct(const std::u16string& path) const {
   std::u16string full;
-  return !product_.empty() && FullPathBelow(path, product_) && FullPathOf(path, full) &&
-         FirstLinkLevel(product_, CutLastComponent(full)).empty();
+  return !product_.empty() && !productPlace_.empty() && FullPathBelow(path, product_) && FullPathOf(path, full) &&
+         FirstLinkLevel(product_, CutLastComponent(full)).empty() && ResolvedPathBelow(full, product_);
 }
 
 bool RecordScope::HoldsProduct(const std::u16string& path) const {

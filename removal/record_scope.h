@@ -17,7 +17,9 @@
 //   LogUninstallEntry             the entry named after the log's product folder
 //   LogDesktopMenuEntry           one plain key name below the desktop menu key
 // A path below the product folder counts only when no level on its way is a link
-// (system/link_guard.h). Everything else that changes the machine is skipped; records that change
+// and, resolved as the file system resolves it, it still lies below that folder
+// (system/link_guard.h); the delete then checks its own handle against the
+// record's place (PlaceOf). Everything else that changes the machine is skipped; records that change
 // nothing (LogServiceStarted, unlisted types) pass.
 #pragma once
 
@@ -38,10 +40,18 @@ class RecordScope {
 
   bool Allows(const LogRecord& record) const;
 
+  // The final path of the folder that a file the record deletes must lie below
+  // (the product folder, the Start-menu programs folder, the desktop, the system
+  // folder), as its delete checks it on the file's own handle; empty where the
+  // record deletes no file, or where only its own folder bounds it.
+  std::u16string PlaceOf(const LogRecord& record) const;
+
   // The full path of the log's base\company\product; empty when the header names
   // no such folder (a base that is no absolute local folder, a name that is not
   // plain), and then no record below it is undone.
   const std::u16string& productFolder() const { return product_; }
+  // Its final path; empty when it does not exist.
+  const std::u16string& productPlace() const { return productPlace_; }
 
  private:
   bool BelowProduct(const std::u16string& path) const;
@@ -50,6 +60,8 @@ class RecordScope {
   std::u16string product_;
   std::u16string productName_;
   std::u16string programs_, desktop_, system_;
+  // The same folders' final paths, taken once (empty where one does not exist).
+  std::u16string productPlace_, programsPlace_, desktopPlace_, systemPlace_;
 };
 
 }  // namespace touch

@@ -78,7 +78,7 @@ void UndoPassOver(RemovalJob& job, UndoPass pass, const RecordScope& scope, cons
     if (job.runLog && pass == UndoPass::RemovalDelete)
       job.runLog->Write((allowed ? u"removal: " : u"removal: skipped, not where the product puts things: ") +
                         DescribeLogRecord(record));
-    if (allowed) UndoLogRecord(record, pass, hooks);
+    if (allowed) UndoLogRecord(record, pass, hooks, scope.PlaceOf(record));
     if (pass == UndoPass::RemovalDelete && job.watched) Sleep(kRemovalRecordPauseMs);
   }
 }
@@ -111,10 +111,10 @@ LastFiles FindLastFiles(const RemovalJob& job, const RecordScope& scope) {
   return last;
 }
 
-void DeleteLastFile(RemovalJob& job, const std::u16string& path) {
+void DeleteLastFile(RemovalJob& job, const RecordScope& scope, const std::u16string& path) {
   Note(job.runLog, u"removal: LogFile " + path);
   const UndoHooks hooks = OutcomeHooks(job);
-  const FileDeletion result = DeleteInstalledFile(path, WhenHeld::DeleteAtRestart);
+  const FileDeletion result = DeleteInstalledFile(path, WhenHeld::DeleteAtRestart, scope.productPlace());
   if (result == FileDeletion::AtRestart || result == FileDeletion::Failed)
     hooks.fileLeft(path, result == FileDeletion::AtRestart);
 }
@@ -127,14 +127,14 @@ void RemoveLastRecords(RemovalJob& job, const RecordScope& scope, const LastFile
     const bool allowed = scope.Allows(*record);
     Note(job.runLog, (allowed ? u"removal: " : u"removal: skipped, not where the product puts things: ") +
                          DescribeLogRecord(*record));
-    if (allowed) UndoLogRecord(*record, UndoPass::RemovalDelete, UndoHooks{});
+    if (allowed) UndoLogRecord(*record, UndoPass::RemovalDelete, UndoHooks{}, scope.PlaceOf(*record));
   }
   if (job.beforeLastFiles) job.beforeLastFiles();
   if (!job.runningProgram.empty() && IsRecordedFile(*job.log, job.runningProgram))
-    DeleteLastFile(job, job.runningProgram);
+    DeleteLastFile(job, scope, job.runningProgram);
   for (const std::u16string& uninstaller : last.uninstallers)
-    if (job.runningProgram.empty() || !SamePath(uninstaller, job.runningProgram)) DeleteLastFile(job, uninstaller);
-  if (!job.logPath.empty()) DeleteLastFile(job, job.logPath);
+    if (job.runningProgram.empty() || !SamePath(uninstaller, job.runningProgram)) DeleteLastFile(job, scope, uninstaller);
+  if (!job.logPath.empty()) DeleteLastFile(job, scope, job.logPath);
 }
 
 // The header's folders: the product folder only when the header names one (a plain

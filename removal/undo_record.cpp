@@ -5,6 +5,7 @@
 #include "removal/record_scope.h"
 #include "core/text16.h"
 #include "system/file_delete.h"
+#include "system/link_guard.h"
 #include "system/path_exists.h"
 #include "system/process_control.h"
 #include "system/service_control.h"
@@ -18,9 +19,10 @@ namespace {
 // The rollback's pause after running an uninstall batch.
 constexpr std::uint32_t kRollbackBatchPauseMs = 500;
 
-void DeleteRecordedFile(const std::u16string& path, UndoPass pass, const UndoHooks& hooks) {
-  const FileDeletion result =
-      DeleteInstalledFile(path, pass == UndoPass::RemovalDelete ? WhenHeld::DeleteAtRestart : WhenHeld::Leave);
+void DeleteRecordedFile(const std::u16string& path, UndoPass pass, const UndoHooks& hooks,
+                        const std::u16string& place) {
+  const FileDeletion result = DeleteInstalledFile(
+      path, pass == UndoPass::RemovalDelete ? WhenHeld::DeleteAtRestart : WhenHeld::Leave, place);
   if ((result == FileDeletion::AtRestart || result == FileDeletion::Failed) && hooks.fileLeft)
     hooks.fileLeft(path, result == FileDeletion::AtRestart);
 }
@@ -82,9 +84,16 @@ bool IsServiceAction(UndoAction action) {
   return action == UndoAction::StopService || action == UndoAction::DeleteService;
 }
 
+// Only an empty folder goes, as the folder itself: a link there goes as a link.
+void RemoveRecordedFolder(const std::u16string& folder, const std::u16string& place) {
+  const DWORD attributes = GetFileAttributesW(W(folder));
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    DeleteEntryItself(folder, place);
+}
+
 }  // namespace
 
-void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hooks) {
+void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hooks, const std::u16string& place) {
   const LogRecordRule* rule = FindLogRule(record.type);
   if (!rule) return;
   UndoAction action = pass == UndoPass::Rollback      ? rule->rollback
@@ -108,7 +117,7 @@ void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hook
 
   switch (action) {
     case UndoAction::RemoveFile:
-      DeleteRecordedFile(text, pass, hooks);
+      DeleteRecordedFile(text, pass, hooks, place);
       break;
     case UndoAction::StopProgram:
       StopProgramOf(text);
@@ -116,7 +125,7 @@ void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hook
     case UndoAction::StopProgramRemoveFile:
       if (FileExists(text)) {
         StopProgramOf(text);
-        DeleteRecordedFile(text, pass, hooks);
+        DeleteRecordedFile(text, pass, hooks, place);
       }
       break;
     case UndoAction::RunUninstallBatch:
@@ -130,14 +139,14 @@ void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hook
       break;
     case UndoAction::DeleteShortcut: {
       std::u16string link = text + u".lnk";
-      if (FitsPath(link)) DeleteRecordedFile(link, pass, hooks);
+      if (FitsPath(link)) DeleteRecordedFile(link, pass, hooks, place);
       break;
     }
     case UndoAction::RemoveDesktopMenuEntry:
       RemoveDesktopMenuEntry(text);
       break;
     case UndoAction::RemoveFolder:
-      RemoveDirectoryW(W(text));
+      RemoveRecordedFolder(text, place);
       break;
     case UndoAction::DeleteUninstallEntry:
       DeleteUninstallEntry(text);
@@ -154,7 +163,7 @@ void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hook
 void RemoveRecordedFolders(const InstallLog& log, const RecordScope* scope) {
   for (auto record = log.records.rbegin(); record != log.records.rend(); ++record) {
     if (record->type == LogFolder && (!scope || scope->Allows(*record)))
-      UndoLogRecord(*record, UndoPass::RemovalDelete, UndoHooks{});
+      UndoLogRecord(*record, UndoPass::RemovalDelete, UndoHooks{}, scope ? scope->PlaceOf(*record) : std::u16string());
   }
 }
 

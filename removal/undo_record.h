@@ -30,10 +30,12 @@ struct UndoHooks {
 
 // Carries out the record's action for the pass. A read-only file is deleted all
 // the same; in the removal's second pass a held file is deleted at the next
-// restart. A record of an unlisted type, or
+// restart. A file or folder is deleted only through its own handle, which must lie
+// below place (a folder's final path, RecordScope::PlaceOf; empty: only its own
+// folder bounds it). A record of an unlisted type, or
 // whose payload does not fit its type, or whose paths would exceed 259 characters,
 // changes nothing.
-void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hooks);
+void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hooks, const std::u16string& place);
 
 class RecordScope;
 

@@ -18,9 +18,13 @@ enum class FileDeletion {
 
 enum class WhenHeld { Leave, DeleteAtRestart };
 
-// Deletes the file at path (not a folder). With WhenHeld::DeleteAtRestart a file
-// that cannot be deleted now is scheduled for deletion at the next restart.
-FileDeletion DeleteInstalledFile(const std::u16string& path, WhenHeld held);
+// Deletes the file at path (not a folder), through a handle to the entry itself
+// that lies below place, a folder's final path (system/link_guard.h; an empty
+// place bounds it by its own folder only): a link goes as a link, and a file
+// reached through a link on the way is left. With WhenHeld::DeleteAtRestart a
+// file that cannot be deleted now, found below place, is scheduled for deletion
+// at the next restart.
+FileDeletion DeleteInstalledFile(const std::u16string& path, WhenHeld held, const std::u16string& place);
 
 // Schedules an emptied folder for removal at the next restart, after the files
 // scheduled before it (the system works through the list in order). A folder that

@@ -21,12 +21,14 @@ Result WriteWhole(HANDLE file, const std::uint8_t* data, std::size_t size) {
   return Done();
 }
 
-FileWriteOutcome WriteFileBytes(const std::u16string& path, const std::uint8_t* data, std::size_t size,
-                                DWORD creation) {
+namespace {
+
+FileWriteOutcome WriteInto(UniqueFile& out, const std::u16string& path, const std::u16string& place,
+                           const std::uint8_t* data, std::size_t size, DWORD creation) {
   // Never through a link: one found where the file goes is deleted as a link.
   DWORD error = 0;
-  UniqueFile out = CreateFileNoFollow(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      creation, error);
+  out = CreateFileNoFollow(path, place, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, creation,
+                           error);
   if (!out) return {FileWrite::NotCreated, error};
   if (size == 0) return {FileWrite::Written, 0};
   if (!data) return {FileWrite::Partial, 0};
@@ -34,9 +36,23 @@ FileWriteOutcome WriteFileBytes(const std::u16string& path, const std::uint8_t* 
   return {written ? FileWrite::Written : FileWrite::Partial, written.error};
 }
 
-Result WriteWholeOrNothing(const std::u16string& path, const std::uint8_t* data, std::size_t size, DWORD creation) {
-  const FileWriteOutcome outcome = WriteFileBytes(path, data, size, creation);
-  if (outcome.state == FileWrite::Partial) ::DeleteFileW(W(path));
+}  // namespace
+
+FileWriteOutcome WriteFileBytes(const std::u16string& path, const std::u16string& place, const std::uint8_t* data,
+                                std::size_t size, DWORD creation) {
+  UniqueFile out;
+  return WriteInto(out, path, place, data, size, creation);
+}
+
+Result WriteWholeOrNothing(const std::u16string& path, const std::u16string& place, const std::uint8_t* data,
+                           std::size_t size, DWORD creation) {
+  UniqueFile out;
+  const FileWriteOutcome outcome = WriteInto(out, path, place, data, size, creation);
+  // Deleted as the entry itself, below place, as every delete of the workers is.
+  if (outcome.state == FileWrite::Partial) {
+    out.reset();
+    DeleteEntryItself(path, place);
+  }
   return Result{outcome.state == FileWrite::Written, outcome.error};
 }
 

@@ -30,15 +30,17 @@ struct FileWriteOutcome {
   DWORD error = 0;  // the system's code when it is not Written (0 when it gave none)
 };
 
-// Creates the file, never through a link (CreateFileNoFollow: creation
-// CREATE_ALWAYS replaces one that is there, CREATE_NEW makes only a new one), and
-// writes size bytes at data into it. A file that could
-// not be filled, also for want of data, stays Partial: it exists, damaged.
-FileWriteOutcome WriteFileBytes(const std::u16string& path, const std::uint8_t* data, std::size_t size,
-                                DWORD creation);
+// Creates the file, never through a link and only below place, a folder's final
+// path (CreateFileNoFollow: creation CREATE_ALWAYS replaces one that is there,
+// CREATE_NEW makes only a new one), and writes size bytes at data into it. A file
+// that could not be filled, also for want of data, stays Partial: it exists,
+// damaged.
+FileWriteOutcome WriteFileBytes(const std::u16string& path, const std::u16string& place, const std::uint8_t* data,
+                                std::size_t size, DWORD creation);
 
 // The same, except that a file it made but could not fill is deleted again at once:
 // it leaves a whole file or none of its making.
-Result WriteWholeOrNothing(const std::u16string& path, const std::uint8_t* data, std::size_t size, DWORD creation);
+Result WriteWholeOrNothing(const std::u16string& path, const std::u16string& place, const std::uint8_t* data,
+                           std::size_t size, DWORD creation);
 
 }  // namespace touch

@@ -14,21 +14,28 @@ namespace {
 
 // An entry of that exact name (folder or file) counts as present: a file standing
 // where a folder belongs blocks it, and the files below it then fail to write.
-void CreateIfAbsent(const std::u16string& path) {
+// False when the folder made lies elsewhere than below place, and went again.
+bool CreateIfAbsent(const std::u16string& path, const std::u16string& place) {
   WIN32_FIND_DATAW found;
   UniqueFind find(FindFirstFileW(W(path), &found));
-  if (find) return;
+  if (find) return true;
   // A failure surfaces later, when a file below cannot be created.
-  CreateDirectoryW(W(path), nullptr);
+  if (!CreateDirectoryW(W(path), nullptr) || place.empty()) return true;
+  UniqueFile made(CreateFileW(W(path), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!made || HandleLiesBelow(made.get(), place)) return true;
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  SetFileInformationByHandle(made.get(), FileDispositionInfo, &disposition, sizeof(disposition));
+  return false;
 }
 
-void CreateDirFolders(const PackageTree& tree, const PackageDir& dir) {
+void CreateDirFolders(const PackageTree& tree, const PackageDir& dir, const std::u16string& place) {
   std::u16string path;
   // Too long for a path, or not below the root once the system has read it: this
   // folder and everything below it are skipped.
   if (!DiskPathOf(tree, dir, path) || !FullPathBelow(path, tree.extractionRoot)) return;
-  CreateIfAbsent(path);
-  for (const auto& sub : dir.subDirs) CreateDirFolders(tree, *sub);
+  if (!CreateIfAbsent(path, place)) return;
+  for (const auto& sub : dir.subDirs) CreateDirFolders(tree, *sub, place);
 }
 
 // Entries a walk below a folder must not enter: ".", "..", every other name that
@@ -52,16 +59,35 @@ void ForEachEntry(const std::u16string& folder, Visit visit) {
   } while (FindNextFileW(find.get(), &entry));
 }
 
+// Deletes what lies in folder, every entry through a handle checked to lie below
+// place (the tree's final path), then folder itself.
+bool DeleteTreeBelow(const std::u16string& folder, const std::u16string& place) {
+  if (IsLinkEntry(folder)) return RemoveLinkEntry(folder, place);
+  ForEachEntry(folder, [&place](const WIN32_FIND_DATAW& entry, const std::u16string& path) {
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      // A file that cannot be deleted (read-only, in use) stays, and so does its
+      // folder; a file link goes as a link.
+      DeleteEntryItself(path, place);
+    } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+      // Removing the link itself leaves the folder it points to untouched.
+      if (entry.cFileName[0] != L'.') RemoveLinkEntry(path, place);
+    } else if (IsEnterableFolder(entry)) {
+      DeleteTreeBelow(path, place);
+    }
+  });
+  return RemoveDirectoryW(W(folder)) != FALSE;
+}
+
 }  // namespace
 
 void CreateFolderIfAbsent(const std::u16string& path) {
   if (!PathExists(path)) CreateDirectoryW(W(path), nullptr);
 }
 
-void CreateTreeFolders(const PackageTree& tree) {
+void CreateTreeFolders(const PackageTree& tree, const std::u16string& place) {
   if (!FitsPath(tree.extractionRoot)) return;
-  CreateIfAbsent(tree.extractionRoot);
-  for (const auto& dir : tree.rootDirs) CreateDirFolders(tree, *dir);
+  CreateIfAbsent(tree.extractionRoot, {});
+  for (const auto& dir : tree.rootDirs) CreateDirFolders(tree, *dir, place);
 }
 
 bool RemoveEmptyFolders(const std::u16string& folder) {
@@ -77,20 +103,10 @@ bool DeleteFolderTree(const std::u16string& folder) {
   if (!FitsPath(folder)) return false;
   // The folder itself may be a link that a user put where the product's folder
   // goes: the link goes, what it points to stays.
-  if (IsLinkEntry(folder)) return RemoveLinkEntry(folder);
-  ForEachEntry(folder, [](const WIN32_FIND_DATAW& entry, const std::u16string& path) {
-    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      // A file that cannot be deleted (read-only, in use) stays, and so does its
-      // folder; a file link goes as a link.
-      DeleteEntryItself(path);
-    } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-      // Removing the link itself leaves the folder it points to untouched.
-      if (entry.cFileName[0] != L'.') RemoveLinkEntry(path);
-    } else if (IsEnterableFolder(entry)) {
-      DeleteFolderTree(path);
-    }
-  });
-  return RemoveDirectoryW(W(folder)) != FALSE;
+  if (IsLinkEntry(folder)) return RemoveLinkEntry(folder, std::u16string());
+  std::u16string place;
+  if (!FinalPathOf(folder, place)) return false;
+  return DeleteTreeBelow(folder, place);
 }
 
 }  // namespace touch

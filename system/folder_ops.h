@@ -11,8 +11,11 @@
 namespace touch {
 
 // Creates the extraction root and every directory of the tree, parents first.
-// Entries that already exist (folder or file of that name) are left alone.
-void CreateTreeFolders(const PackageTree& tree);
+// Entries that already exist (folder or file of that name) are left alone. With a
+// place (the extraction root's final path, system/link_guard.h), a directory
+// made is kept only when its own handle lies below it: one that a link on the
+// way put elsewhere is removed again, and nothing is made below it.
+void CreateTreeFolders(const PackageTree& tree, const std::u16string& place = {});
 // Creates the folder's last component unless something of that name exists (the
 // parent exists already). A failure surfaces later, when a file below cannot be made.
 void CreateFolderIfAbsent(const std::u16string& path);

@@ -35,6 +35,26 @@ bool FinalPathOfHandle(HANDLE entry, std::u16string& out) {
   return true;
 }
 
+std::u16string HoldingFolderOf(const std::u16string& path) {
+  std::u16string folder = CutLastComponent(path);
+  if (folder.size() == 2 && folder[1] == u':') folder += u'\\';
+  return folder;
+}
+
+bool HandleLiesBelow(HANDLE entry, const std::u16string& place) {
+  if (place.empty()) return true;
+  std::u16string final;
+  return FinalPathOfHandle(entry, final) && LiesBelow(final, place);
+}
+
+bool HandleIsEntryAt(HANDLE entry, const std::u16string& path, const std::u16string& name) {
+  std::u16string final, folder, expected;
+  if (!FinalPathOfHandle(entry, final) || !FinalPathOf(HoldingFolderOf(path), folder)) return false;
+  // A drive's root comes back as "C:\", the one folder whose final path ends so.
+  if (!folder.empty() && folder.back() == u'\\') folder.pop_back();
+  return JoinPath(expected, {folder, name}) && SamePath(final, expected);
+}
+
 bool FinalPathOf(const std::u16string& path, std::u16string& out) {
   // No access beyond the attributes: this opens files that others hold open too.
   UniqueFile entry(CreateFileW(W(path), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -47,10 +67,9 @@ bool IsLinkEntry(const std::u16string& path) {
   WIN32_FIND_DATAW found;
   if (!FindEntry(path, found)) return false;
   if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return true;
-  std::u16string final, folder, expected;
-  if (!FinalPathOf(path, final) || !FinalPathOf(CutLastComponent(path), folder)) return true;
-  if (!JoinPath(expected, {folder, U(found.cFileName)})) return true;
-  return !SamePath(final, expected);
+  UniqueFile entry(CreateFileW(W(path), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return !entry || !HandleIsEntryAt(entry.get(), path, U(found.cFileName));
 }
 
 std::u16string FirstLinkLevel(const std::u16string& base, const std::u16string& path) {
@@ -94,16 +113,14 @@ bool ResolvedPathBelow(const std::u16string& path, const std::u16string& folder)
   return FitsPath(resolved) && LiesBelow(resolved, finalFolder);
 }
 
-bool DeleteEntryItself(const std::u16string& path) {
+bool DeleteEntryItself(const std::u16string& path, const std::u16string& place) {
   UniqueFile entry(CreateFileW(W(path), DELETE | FILE_READ_ATTRIBUTES,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!entry) return false;
   // The handle must be the entry at path, not what a link there leads to: Windows
   // opens a link itself here, Wine follows it, and then nothing is deleted.
-  std::u16string final, folder, expected;
-  if (!FinalPathOfHandle(entry.get(), final) || !FinalPathOf(CutLastComponent(path), folder) ||
-      !JoinPath(expected, {folder, FileNameOf(path)}) || !SamePath(final, expected)) {
+  if (!HandleIsEntryAt(entry.get(), path, FileNameOf(path)) || !HandleLiesBelow(entry.get(), place)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
@@ -111,10 +128,10 @@ bool DeleteEntryItself(const std::u16string& path) {
   return SetFileInformationByHandle(entry.get(), FileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
 }
 
-bool RemoveLinkEntry(const std::u16string& path) {
+bool RemoveLinkEntry(const std::u16string& path, const std::u16string& place) {
   WIN32_FIND_DATAW found;
   if (!FindEntry(path, found)) return true;
-  return DeleteEntryItself(path);
+  return DeleteEntryItself(path, place);
 }
 
 DWORD LinkCountOf(const std::u16string& path) {
@@ -126,13 +143,38 @@ DWORD LinkCountOf(const std::u16string& path) {
   return info.nNumberOfLinks;
 }
 
-UniqueFile CreateFileNoFollow(const std::u16string& path, DWORD access, DWORD share, DWORD creation, DWORD& error) {
+namespace {
+
+// A file this call made new: kept when its handle lies below place, else deleted
+// again through that handle (nothing else can have it yet), so that nothing
+// outside place stays changed. The handle kept is opened again on the same file
+// with the access asked for: one that holds the right to delete keeps others
+// from opening the file (a reader of the install log) unless they share that.
+// While the first is open, the second must share deleting; only administrators
+// may delete in the product's folders.
+UniqueFile KeptBelow(UniqueFile file, const std::u16string& place, DWORD access, DWORD share, DWORD& error) {
+  if (HandleLiesBelow(file.get(), place)) {
+    UniqueFile again(ReOpenFile(file.get(), access, share | FILE_SHARE_DELETE, 0));
+    return again ? std::move(again) : std::move(file);
+  }
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof(disposition));
+  error = ERROR_ACCESS_DENIED;
+  return UniqueFile();
+}
+
+}  // namespace
+
+UniqueFile CreateFileNoFollow(const std::u16string& path, const std::u16string& place, DWORD access, DWORD share,
+                              DWORD creation, DWORD& error) {
   constexpr DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+  // A new file may have to go again through its own handle.
+  const DWORD newAccess = access | DELETE;
   error = 0;
   // Where nothing stands, a new file is made and no link can be followed: the
   // usual case, and one system call as before.
-  UniqueFile file(CreateFileW(W(path), access, share, nullptr, CREATE_NEW, kFlags, nullptr));
-  if (file) return file;
+  UniqueFile file(CreateFileW(W(path), newAccess, share, nullptr, CREATE_NEW, kFlags, nullptr));
+  if (file) return KeptBelow(std::move(file), place, access, share, error);
   error = GetLastError();
   if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || creation == CREATE_NEW) return file;
   const DWORD names = LinkCountOf(path);
@@ -143,15 +185,35 @@ UniqueFile CreateFileNoFollow(const std::u16string& path, DWORD access, DWORD sh
     return file;
   }
   if (IsLinkEntry(path) || names > 1) {
-    if (!RemoveLinkEntry(path)) {
+    if (!RemoveLinkEntry(path, place)) {
       error = GetLastError();
       return file;
     }
-    file.reset(CreateFileW(W(path), access, share, nullptr, CREATE_NEW, kFlags, nullptr));
-  } else {
-    file.reset(CreateFileW(W(path), access, share, nullptr, CREATE_ALWAYS, kFlags, nullptr));
+    file.reset(CreateFileW(W(path), newAccess, share, nullptr, CREATE_NEW, kFlags, nullptr));
+    if (!file) {
+      error = GetLastError();
+      return file;
+    }
+    return KeptBelow(std::move(file), place, access, share, error);
   }
-  error = file ? 0 : GetLastError();
+  // A file of its own: opened as it is, and emptied only once this handle is
+  // known to be that file, below place.
+  file.reset(CreateFileW(W(path), access, share, nullptr, OPEN_EXISTING, kFlags, nullptr));
+  if (!file) {
+    error = GetLastError();
+    return file;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file.get(), &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+      info.nNumberOfLinks != 1 || !HandleLiesBelow(file.get(), place)) {
+    error = ERROR_ACCESS_DENIED;
+    return UniqueFile();
+  }
+  if (!SetEndOfFile(file.get())) {
+    error = GetLastError();
+    return UniqueFile();
+  }
   return file;
 }
 

@@ -21,6 +21,21 @@ namespace touch {
 // GetFinalPathNameByHandleW of an open handle, as FinalPathOf gives it.
 bool FinalPathOfHandle(HANDLE entry, std::u16string& out);
 
+// The folder that holds the entry at path, as a path that opens it: "C:\" for
+// "C:\x.log" (a bare "C:" names the drive's current folder, or the volume).
+std::u16string HoldingFolderOf(const std::u16string& path);
+
+// True when the open entry's final path lies strictly below place, a folder's
+// final path as FinalPathOf gives it. This is the "lies below" check of the
+// elevated writes and deletes, made on the handle that then writes or deletes: a
+// link anywhere on the way, also one put there after any earlier check, leads
+// the handle elsewhere and fails it. An empty place asks nothing.
+bool HandleLiesBelow(HANDLE entry, const std::u16string& place);
+
+// True when the open entry is the one at path itself: its final path is the
+// final path of path's folder followed by name (the entry's name on disk).
+bool HandleIsEntryAt(HANDLE entry, const std::u16string& path, const std::u16string& name);
+
 // GetFinalPathNameByHandleW of the entry at path (links followed), as a plain
 // drive path ("C:\..."; a share comes back as "\\server\share\..."). False when it
 // cannot be opened or the result exceeds 259 characters.
@@ -43,24 +58,31 @@ std::u16string FirstLinkLevel(const std::u16string& base, const std::u16string& 
 bool ResolvedPathBelow(const std::u16string& path, const std::u16string& folder);
 
 // Deletes the entry at path itself, through a handle opened without following a
-// link (FILE_FLAG_OPEN_REPARSE_POINT) whose final path is checked to be path: a
-// file, an empty folder, or a link as a link. Where the system follows the link
-// all the same (Wine), nothing is deleted: false with ERROR_ACCESS_DENIED.
-bool DeleteEntryItself(const std::u16string& path);
+// link (FILE_FLAG_OPEN_REPARSE_POINT) whose final path is checked to be path and
+// to lie below place (see HandleLiesBelow): a file, an empty folder, or a link as
+// a link. Where the system follows the link all the same (Wine), or the entry is
+// not below place, nothing is deleted: false with ERROR_ACCESS_DENIED.
+bool DeleteEntryItself(const std::u16string& path, const std::u16string& place);
 
 // Deletes the link at path itself (a file link, a hard link's name, a junction or
-// a link to a folder), never what it points to. True when it went.
-bool RemoveLinkEntry(const std::u16string& path);
+// a link to a folder), never what it points to, when it lies below place. True
+// when it went.
+bool RemoveLinkEntry(const std::u16string& path, const std::u16string& place);
 
 // The number of names the file at path has (1 for a file of its own); 0 when it
 // cannot be opened.
 DWORD LinkCountOf(const std::u16string& path);
 
-// Opens a file to write it, never through a link: a new file where nothing
-// stands; with CREATE_ALWAYS, over an existing file that is no link and has no
-// other name; a link (or a second name of another file) found there is deleted as
-// a link first and a new file takes its place. creation is CREATE_NEW or
-// CREATE_ALWAYS. On failure, error holds the system's code.
-UniqueFile CreateFileNoFollow(const std::u16string& path, DWORD access, DWORD share, DWORD creation, DWORD& error);
+// Opens a file to write it, never through a link and only below place (a
+// folder's final path, see HandleLiesBelow): a new file where nothing stands;
+// with CREATE_ALWAYS, over an existing file that is no link and has no other
+// name, emptied only once its handle has passed the checks; a link (or a second
+// name of another file) found there is deleted as a link first and a new file
+// takes its place. A new file whose handle is not below place (a link on the way)
+// is deleted again through that handle. creation is CREATE_NEW or CREATE_ALWAYS.
+// On failure, error holds the system's code (ERROR_ACCESS_DENIED for a place
+// that is not below place).
+UniqueFile CreateFileNoFollow(const std::u16string& path, const std::u16string& place, DWORD access, DWORD share,
+                              DWORD creation, DWORD& error);
 
 }  // namespace touch

@@ -10,6 +10,7 @@
 #include "system/file_delete.h"
 #include "system/folder_acl.h"
 #include "system/folder_trust_win.h"
+#include "system/link_guard.h"
 #include "system/own_program.h"
 
 namespace touch {
@@ -66,8 +67,11 @@ bool RemoveStaleFolder(const std::u16string& folder, FolderSecurityRule adminOnl
       files.push_back(std::move(file));
     } while (FindNextFileW(find.get(), &found));
   }
+  // The files go only from the folder that is held.
+  std::u16string place;
+  if (!FinalPathOfHandle(held.get(), place)) return false;
   for (const std::u16string& file : files)
-    if (DeleteInstalledFile(file, WhenHeld::Leave) == FileDeletion::Failed) return false;
+    if (DeleteInstalledFile(file, WhenHeld::Leave, place) == FileDeletion::Failed) return false;
   held.reset();
   return RemoveDirectoryW(W(folder)) != 0;
 }

@@ -40,10 +40,7 @@ bool IsOwnRegularFile(HANDLE file, const std::u16string& path, std::u16string* w
     return Refuse(why, u"a folder or a link");
   if (info.nNumberOfLinks != 1) return Refuse(why, u"a file with another name elsewhere (a hard link)");
   // Where the system followed a link silently, the file is not at path.
-  std::u16string final, folder;
-  if (!FinalPathOfHandle(file, final) || !FinalPathOf(CutLastComponent(path), folder))
-    return Refuse(why, u"its place cannot be read");
-  if (!SamePath(CutLastComponent(final), folder)) return Refuse(why, u"a link to another place");
+  if (!HandleIsEntryAt(file, path, FileNameOf(path))) return Refuse(why, u"a link to another place");
   return true;
 }
 

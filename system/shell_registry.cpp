@@ -10,6 +10,7 @@
 #include "core/text16.h"
 #include "system/file_write.h"
 #include "system/full_path.h"
+#include "system/link_guard.h"
 #include "system/win_handles.h"
 
 namespace touch {
@@ -125,9 +126,12 @@ Result CopyToSystemFolder(const FileRef& entry, std::u16string& outPath) {
   std::u16string path;
   if (!JoinPath(path, {system, file.name})) return Failed(ERROR_FILENAME_EXCED_RANGE);
   if (!FullPathBelow(path, system)) return Failed(ERROR_INVALID_NAME);
+  // The copy's own handle must lie in the system folder as the file system finds it.
+  std::u16string place;
+  if (!FinalPathOf(system, place)) return Failed(ERROR_PATH_NOT_FOUND);
   outPath = path;
   // A short copy is not recorded, so it must not stay behind.
-  return WriteWholeOrNothing(path, file.data.get(), file.size, CREATE_ALWAYS);
+  return WriteWholeOrNothing(path, place, file.data.get(), file.size, CREATE_ALWAYS);
 }
 
 Result WriteUninstallEntry(const UninstallEntry& entry) {

@@ -7,7 +7,7 @@
 #   usage       /? and an unknown switch print the usage, end with 0 and 87, and
 #               change nothing (no product, no run log, no settings file)
 #   device      /waitfordevice=3 without the device ends with 1603 in bounded time,
-#               its log saying why; nothing installed
+#               its log (at the drive's root) saying why; nothing installed
 #   folder      /dir= and NSIS's /D= put the product below that folder, the run log
 #               naming the command line; a relative /dir= ends with 1603, nothing
 #               changed
@@ -84,12 +84,13 @@ case $scenario in
     gui_nothing_installed || gui_fail "something was installed"
     ;;
   device)
-    run_without_window /S /waitfordevice=3 "/log=C:\\logs\\wait.log"
+    # The log at the drive's root, where an administrator may well put it.
+    run_without_window /S /waitfordevice=3 "/log=C:\\wait.log"
     expect_exit 1603 60
     elapsed=$((($(date +%s%N) - GUI_START_NS) / 1000000000))
     [ "$elapsed" -lt 40 ] || gui_fail "the wait took ${elapsed}s"
-    expect_line "$WINEPREFIX/drive_c/logs/wait.log" 'the touch screen did not arrive within 3 s: nothing was installed'
-    expect_last_line "$WINEPREFIX/drive_c/logs/wait.log" '  exit code 1603: '
+    expect_line "$WINEPREFIX/drive_c/wait.log" 'the touch screen did not arrive within 3 s: nothing was installed'
+    expect_last_line "$WINEPREFIX/drive_c/wait.log" '  exit code 1603: '
     gui_nothing_installed || gui_fail "installed without the device"
     ;;
   folder)

@@ -85,7 +85,7 @@ TEST_F(UndoRecordTest, RollbackReportsAndPausesPerTheRuleTable) {
   };
   for (const auto& c : cases) {
     events_.clear();
-    UndoLogRecord(c.record, UndoPass::Rollback, hooks_);
+    UndoLogRecord(c.record, UndoPass::Rollback, hooks_, {});
     EXPECT_EQ(events_, c.events) << int(c.record.type);
   }
   EXPECT_FALSE(Exists(file));
@@ -116,7 +116,7 @@ TEST_F(UndoRecordTest, EachPassActsOnlyOnItsOwnRecords) {
   for (const auto& c : cases) {
     const std::u16string file = Path(u"data.bin");
     Touch(file);
-    UndoLogRecord(Text(c.type, file), c.pass, UndoHooks{});
+    UndoLogRecord(Text(c.type, file), c.pass, UndoHooks{}, {});
     EXPECT_EQ(!Exists(file), c.gone) << c.what;
     EXPECT_TRUE(events_.empty()) << c.what;  // only the rollback reports
   }
@@ -125,10 +125,10 @@ TEST_F(UndoRecordTest, EachPassActsOnlyOnItsOwnRecords) {
   const std::u16string folder = Path(u"Start Menu Folder");
   ASSERT_TRUE(CreateDirectoryW(W(folder), nullptr));
   Touch(folder + u"\\foreign.lnk");
-  UndoLogRecord(Text(LogFolder, folder), UndoPass::RemovalDelete, UndoHooks{});
+  UndoLogRecord(Text(LogFolder, folder), UndoPass::RemovalDelete, UndoHooks{}, {});
   EXPECT_TRUE(Exists(folder));
   DeleteFileW(W(folder + u"\\foreign.lnk"));
-  UndoLogRecord(Text(LogFolder, folder), UndoPass::Rollback, hooks_);
+  UndoLogRecord(Text(LogFolder, folder), UndoPass::Rollback, hooks_, {});
   EXPECT_FALSE(Exists(folder));
 }
 
@@ -149,16 +149,16 @@ TEST_F(UndoRecordTest, RegistryKeyRecordsDeleteExactlyTheirLeaf) {
   make(L"Software\\UndoTest\\Kept");
 
   // A dotted leaf is deleted under its whole name, not cut at the dot.
-  UndoLogRecord(Key(0x80000001u, u"Software\\UndoTest\\Orvanel.V5"), UndoPass::RemovalDelete, UndoHooks{});
+  UndoLogRecord(Key(0x80000001u, u"Software\\UndoTest\\Orvanel.V5"), UndoPass::RemovalDelete, UndoHooks{}, {});
   EXPECT_FALSE(exists(L"Software\\UndoTest\\Orvanel.V5"));
   EXPECT_TRUE(exists(L"Software\\UndoTest\\Orvanel"));
   // A key right below the root.
-  UndoLogRecord(Key(0x80000001u, u"UndoTestTop"), UndoPass::Rollback, hooks_);
+  UndoLogRecord(Key(0x80000001u, u"UndoTestTop"), UndoPass::Rollback, hooks_, {});
   EXPECT_FALSE(exists(L"UndoTestTop"));
   // Only predefined roots; the stop pass leaves keys alone; an empty leaf names nothing.
-  UndoLogRecord(Key(0x00000010u, u"Software\\UndoTest\\Kept"), UndoPass::RemovalDelete, UndoHooks{});
-  UndoLogRecord(Key(0x80000001u, u"Software\\UndoTest\\Kept"), UndoPass::RemovalStop, UndoHooks{});
-  UndoLogRecord(Key(0x80000001u, u"Software\\UndoTest\\Kept\\"), UndoPass::RemovalDelete, UndoHooks{});
+  UndoLogRecord(Key(0x00000010u, u"Software\\UndoTest\\Kept"), UndoPass::RemovalDelete, UndoHooks{}, {});
+  UndoLogRecord(Key(0x80000001u, u"Software\\UndoTest\\Kept"), UndoPass::RemovalStop, UndoHooks{}, {});
+  UndoLogRecord(Key(0x80000001u, u"Software\\UndoTest\\Kept\\"), UndoPass::RemovalDelete, UndoHooks{}, {});
   EXPECT_TRUE(exists(L"Software\\UndoTest\\Kept"));
   EXPECT_TRUE(events_.empty());
   RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\UndoTest\\Kept");

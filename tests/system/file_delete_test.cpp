@@ -57,7 +57,7 @@ TEST(FileDeleteTest, EachKindOfFile) {
       holder.reset(CreateFileW(W(path), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
       ASSERT_TRUE(holder);
     }
-    EXPECT_EQ(DeleteInstalledFile(path, c.when), c.expected);
+    EXPECT_EQ(DeleteInstalledFile(path, c.when, {}), c.expected);
     const bool pending = PendingAtRestart().find(path + u"|") != std::u16string::npos;
     EXPECT_EQ(pending, c.expected == FileDeletion::AtRestart);
     holder.reset();
@@ -68,10 +68,10 @@ TEST(FileDeleteTest, EachKindOfFile) {
 }
 
 TEST(FileDeleteTest, NothingThereAndAFolder) {
-  EXPECT_EQ(DeleteInstalledFile(TempPath(u"fd_never_was.txt"), WhenHeld::DeleteAtRestart), FileDeletion::Absent);
+  EXPECT_EQ(DeleteInstalledFile(TempPath(u"fd_never_was.txt"), WhenHeld::DeleteAtRestart, {}), FileDeletion::Absent);
   const std::u16string folder = TempPath(u"fd_folder");
   ASSERT_TRUE(CreateDirectoryW(W(folder), nullptr));
-  EXPECT_EQ(DeleteInstalledFile(folder, WhenHeld::DeleteAtRestart), FileDeletion::Failed);
+  EXPECT_EQ(DeleteInstalledFile(folder, WhenHeld::DeleteAtRestart, {}), FileDeletion::Failed);
   EXPECT_TRUE(Exists(folder));
   EXPECT_TRUE(RemoveFolderAtRestart(folder));
   EXPECT_NE(PendingAtRestart().find(folder + u"|"), std::u16string::npos);

@@ -87,11 +87,11 @@ TEST(FileWriteTest, MakingAFileLeavesWholeFilesOnly) {
       if (c.before) ASSERT_TRUE(WriteTextFile(path, c.before));
       DWORD error = 0;
       if (whole) {
-        const Result result = WriteWholeOrNothing(path, c.data, c.size, c.creation);
+        const Result result = WriteWholeOrNothing(path, {}, c.data, c.size, c.creation);
         EXPECT_EQ(result.ok, c.state == FileWrite::Written);
         error = result.error;
       } else {
-        const FileWriteOutcome outcome = WriteFileBytes(path, c.data, c.size, c.creation);
+        const FileWriteOutcome outcome = WriteFileBytes(path, {}, c.data, c.size, c.creation);
         EXPECT_EQ(outcome.state, c.state);
         error = outcome.error;
       }
@@ -105,7 +105,7 @@ TEST(FileWriteTest, MakingAFileLeavesWholeFilesOnly) {
   DeleteFileW(W(path));
   // A folder that does not exist: nothing made, and the system says why.
   const FileWriteOutcome outcome =
-      WriteFileBytes(u"C:\\no such folder here\\x.bin", bytes, 3, CREATE_ALWAYS);
+      WriteFileBytes(u"C:\\no such folder here\\x.bin", {}, bytes, 3, CREATE_ALWAYS);
   EXPECT_EQ(outcome.state, FileWrite::NotCreated);
   EXPECT_EQ(outcome.error, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }

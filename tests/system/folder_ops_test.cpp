@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "system/link_guard.h"
 #include "system/win_handles.h"
+#include "win_test_support.h"
 
 namespace touch {
 namespace {
@@ -86,6 +88,20 @@ TEST_F(FolderOpsTest, CreateTreeFoldersBuildsParentsFirstAndLeavesWhatExists) {
   EXPECT_TRUE(IsFile(u"Other\\a"));
   EXPECT_FALSE(IsDir(u"Other\\a\\b"));
   EXPECT_TRUE(IsDir(u"Other\\d"));
+}
+
+TEST_F(FolderOpsTest, CreateTreeFoldersMakesNothingThroughALinkOnTheWay) {
+  // "a" is a link to another program's folder: "a\\b" would be made there. Its
+  // own handle shows it outside the product's place, and it goes again.
+  auto tree = SampleTree(P(u"Product"));
+  Dir(u"Product");
+  Dir(u"victim");
+  ASSERT_TRUE(test::MakeLink(P(u"Product\\a"), P(u"victim")));
+  std::u16string place;
+  ASSERT_TRUE(FinalPathOf(P(u"Product"), place));
+  CreateTreeFolders(*tree, place);
+  EXPECT_FALSE(IsDir(u"victim\\b"));
+  EXPECT_TRUE(IsDir(u"Product\\d"));
 }
 
 TEST_F(FolderOpsTest, CreateTreeFoldersSkipsPathsOverTheLimit) {

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "system/file_delete.h"
+#include "system/file_write.h"
 #include "system/folder_ops.h"
 #include "win_test_support.h"
 
@@ -76,7 +78,7 @@ TEST_F(LinkGuardTest, EveryLevelThatIsALinkIsFound) {
     // On Windows the link goes as a link. Wine opens what a Unix link leads to
     // even when asked for the link itself, and then nothing is deleted; either way
     // what it points to stays.
-    RemoveLinkEntry(link);
+    RemoveLinkEntry(link, {});
   }
   ExpectVictimIntact();
   // Real folders and files are no links; a level that does not exist ends the walk.
@@ -123,7 +125,7 @@ TEST_F(LinkGuardTest, AFileIsNeverWrittenThroughALink) {
       case Case::Dangling: MakeLink(path, P(u"gone.ini")); break;
     }
     DWORD error = 0;
-    UniqueFile file = CreateFileNoFollow(path, GENERIC_WRITE, 0, CREATE_ALWAYS, error);
+    UniqueFile file = CreateFileNoFollow(path, {}, GENERIC_WRITE, 0, CREATE_ALWAYS, error);
     if (c.standing == Case::Dangling) {
       // Never followed to make the file it names.
       EXPECT_FALSE(FileExists(P(u"gone.ini")));
@@ -151,8 +153,65 @@ TEST_F(LinkGuardTest, AFileIsNeverWrittenThroughALink) {
   // CREATE_NEW makes nothing where anything stands, a link included.
   ASSERT_TRUE(MakeLink(folder + u"\\e.exe", P(u"win.ini")));
   DWORD error = 0;
-  EXPECT_FALSE(CreateFileNoFollow(folder + u"\\e.exe", GENERIC_WRITE, 0, CREATE_NEW, error));
+  EXPECT_FALSE(CreateFileNoFollow(folder + u"\\e.exe", {}, GENERIC_WRITE, 0, CREATE_NEW, error));
   ExpectVictimIntact();
+}
+
+TEST_F(LinkGuardTest, NothingIsWrittenOrDeletedOutsideItsPlace) {
+  // A folder on the way that is a link (swapped in after any check of the levels)
+  // leads a path to the victim's files. Their own last level is no link, so only
+  // the final path of the handle that would write or delete shows it.
+  const std::u16string base = P(u"base");
+  ASSERT_TRUE(MakeLink(base + u"\\Linked", P(u"victim")));
+  std::u16string place;
+  ASSERT_TRUE(FinalPathOf(base, place));
+  enum Op { WriteOver, WriteNew, Delete, DeleteInstalled, WriteWhole };
+  struct Case {
+    const char* what;
+    Op op;
+    const char16_t* path;  // below base
+  };
+  const Case cases[] = {
+      {"an existing file replaced", WriteOver, u"Linked\\app.exe"},
+      {"a new file made", WriteNew, u"Linked\\sub\\new.dll"},
+      {"a file made whole or not at all", WriteWhole, u"Linked\\sub\\deep.dll"},
+      {"a file deleted", Delete, u"Linked\\sub\\deep.dll"},
+      {"an installed file deleted, or at the restart", DeleteInstalled, u"Linked\\app.exe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::u16string path = base + u"\\" + c.path;
+    DWORD error = 0;
+    switch (c.op) {
+      case WriteOver:
+      case WriteNew:
+        EXPECT_FALSE(CreateFileNoFollow(path, place, GENERIC_WRITE, 0, c.op == WriteNew ? CREATE_NEW : CREATE_ALWAYS,
+                                        error));
+        EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        break;
+      case WriteWhole:
+        EXPECT_FALSE(WriteWholeOrNothing(path, place, reinterpret_cast<const std::uint8_t*>("new"), 3, CREATE_ALWAYS));
+        break;
+      case Delete:
+        EXPECT_FALSE(DeleteEntryItself(path, place));
+        break;
+      case DeleteInstalled:
+        EXPECT_EQ(DeleteInstalledFile(path, WhenHeld::DeleteAtRestart, place), FileDeletion::Failed);
+        break;
+    }
+    ExpectVictimIntact();
+  }
+  EXPECT_FALSE(FileExists(P(u"victim\\sub\\new.dll")));
+  // The same calls below a real folder work.
+  const std::u16string own = P(u"base\\Orvanel\\Touch Panel\\own.exe");
+  DWORD error = 0;
+  EXPECT_TRUE(CreateFileNoFollow(own, place, GENERIC_WRITE, 0, CREATE_NEW, error));
+  ASSERT_TRUE(WriteTextFile(own, "longer contents"));
+  EXPECT_TRUE(WriteWholeOrNothing(own, place, reinterpret_cast<const std::uint8_t*>("new"), 3, CREATE_ALWAYS));
+  std::string text;
+  EXPECT_TRUE(ReadTextFile(own, text) && text == "new") << text;
+  EXPECT_TRUE(DeleteEntryItself(own, place));
+  EXPECT_FALSE(FileExists(own));
 }
 
 TEST_F(LinkGuardTest, ATreeIsDeletedWithoutEnteringALink) {

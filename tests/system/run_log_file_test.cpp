@@ -36,6 +36,9 @@ TEST(RunLogFileTest, OnlyARegularFileOfItsOwnOnALocalDriveIsWritten) {
   };
   const Case cases[] = {
       {"a new file", root + u"\\logs\\new.log", true},
+      // The drive's root is a folder like any other (its final path alone ends
+      // in a backslash).
+      {"a new file at the drive's root", u"C:\\run_log_file_test.log", true},
       {"an existing log: appended to", root + u"\\logs\\earlier.log", true},
       {"a link to another file", root + u"\\logs\\linked.log", false},
       {"a second name of another file", root + u"\\logs\\second-name.log", false},
@@ -58,6 +61,9 @@ TEST(RunLogFileTest, OnlyARegularFileOfItsOwnOnALocalDriveIsWritten) {
   ASSERT_TRUE(ReadTextFile(root + u"\\logs\\earlier.log", text));
   EXPECT_EQ(text.rfind("earlier line\r\n", 0), 0u) << "an existing log lost its lines";
   EXPECT_NE(text.find("  a line\r\n"), std::string::npos);
+  ASSERT_TRUE(ReadTextFile(u"C:\\run_log_file_test.log", text));
+  EXPECT_NE(text.find("  a line\r\n"), std::string::npos);
+  DeleteFileW(L"C:\\run_log_file_test.log");
   DeleteFolderTree(root);
 }
 
