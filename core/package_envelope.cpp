@@ -53,7 +53,7 @@ EnvelopeStatus ReadEnvelope(const std::uint8_t* bytes, std::size_t size, Envelop
   e.pieces.resize(count);
   std::uint64_t offset = 0;
   for (auto& p : e.pieces) {
-    std::uint32_t form;
+    std::uint32_t form = 0;
     r.u32(p.storedSize);
     r.u32(form);
     if (form != static_cast<std::uint32_t>(PieceForm::kStored) && form != static_cast<std::uint32_t>(PieceForm::kZstd))

@@ -139,7 +139,7 @@ void ApplyAttributes(TiXmlElement& element, SetupSettings& s, const ValueText& t
       }
     }
   } else {
-    element.SetAttribute("Path", text.Narrow(s.path));
+    element.SetAttribute("Path", text.Narrow(s.path).c_str());
     changed = true;
   }
 
@@ -202,7 +202,7 @@ bool LoadSettings(const std::u16string& filePath, SetupSettings& settings,
     if (IsUtf16(encoding)) {
       TiXmlPrinter printer;
       document.Accept(&printer);
-      const std::string bytes = Utf8ToUtf16File(printer.Str(), encoding);
+      const std::string bytes = Utf8ToUtf16File(std::string_view(printer.CStr(), printer.Size()), encoding);
       if (UniqueCFile out{platform.openFile(filePath, "wb")}) std::fwrite(bytes.data(), 1, bytes.size(), out.get());
     } else if (UniqueCFile out{platform.openFile(filePath, "w")}) {
       // SaveFile(FILE*) writes EF BB BF first when the file had them, then prints.

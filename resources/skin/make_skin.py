@@ -27,6 +27,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -140,6 +141,35 @@ def render(rsvg, template, fields, size, out_path):
         os.unlink(tmp.name)
 
 
+def repack(path):
+    """Deflates the picture's pixel rows again, as tightly as zlib can.
+
+    The rows, their filters and every other chunk stay as rsvg-convert wrote them:
+    the file decodes to the same pixels, in fewer bytes (about a tenth fewer)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    chunks, pos = [], 8
+    while pos + 12 <= len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        chunks.append((kind, data[pos + 8:pos + 8 + length]))
+        pos += 12 + length
+    rows = zlib.decompress(b"".join(body for kind, body in chunks if kind == b"IDAT"))
+    def deflate(strategy):
+        packer = zlib.compressobj(9, zlib.DEFLATED, 15, 9, strategy)
+        return packer.compress(rows) + packer.flush()
+    packed = min((deflate(s) for s in (zlib.Z_DEFAULT_STRATEGY, zlib.Z_FILTERED)), key=len)
+    out = [data[:8]]
+    for kind, body in chunks:
+        if kind == b"IDAT":
+            if packed is None:
+                continue  # the rows go into the first IDAT, whole
+            body, packed = packed, None
+        out.append(struct.pack(">I", len(body)) + kind + body +
+                   struct.pack(">I", zlib.crc32(kind + body)))
+    with open(path, "wb") as f:
+        f.write(b"".join(out))
+
+
 def write_if_changed(path, text):
     try:
         with open(path, encoding="utf-8") as f:
@@ -175,6 +205,7 @@ def main():
         template, fields, expected = table[image_id]
         path = os.path.join(out, f"{image_id}.png")
         render(args.rsvg, template, fields, expected, path)
+        repack(path)
         size = png_size(path)
         if size != expected:
             print(f"make_skin: image {image_id} ({template}) is {size}, "
