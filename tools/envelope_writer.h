@@ -12,7 +12,7 @@
 namespace touch {
 
 inline constexpr int kDefaultLevel = 19;
-inline constexpr std::uint32_t kDefaultPiece = std::uint32_t{32} << 20;
+inline constexpr std::uint32_t kDefaultPiece = std::uint32_t{64} << 20;
 
 struct EnvelopeStats {
   std::uint64_t containerBytes = 0;
