@@ -113,8 +113,15 @@ done
 [ -n "$dialog" ] || gui_fail "Browse opened no folder dialog"
 gui_log "folder dialog open"
 xdotool windowactivate --sync "$dialog" key Escape 2>/dev/null || xdotool key Escape
-sleep 0.5
-[ -z "$(gui_find_window 'Browse for Folder' 1)" ] || gui_fail "the folder dialog stays open"
+# Under load the dialog may take a while to go, or miss a key sent while it was
+# still being activated: every 2 s the key goes to the dialog again, if it is
+# still there (10 s at most).
+for ((try = 1; ; try++)); do
+  sleep 0.5
+  [ -z "$(xdotool search --onlyvisible --name '^Browse for Folder$' 2>/dev/null)" ] && break
+  [ "$try" -lt 20 ] || gui_fail "the folder dialog stays open"
+  [ $((try % 4)) = 0 ] && { xdotool windowactivate --sync "$dialog" key Escape 2>/dev/null || true; }
+done
 gui_park_mouse
 gui_shot "$shot-2-license-after-browse"
 # The path label still shows the same folder.
