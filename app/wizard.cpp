@@ -10,6 +10,7 @@
 #include "core/local_folder.h"
 #include "install/install_worker.h"
 #include "system/folder_check.h"
+#include "system/installing_account.h"
 #include "system/settings_win.h"
 
 namespace touch {
@@ -195,6 +196,7 @@ void InstallerWindow::StartInstall() {
     }
   }
 
+  workerParams_.account = ReadInstallingAccount();
   if (!StartInstallWorker(*plan_, workerParams_)) {
     exitTracker_.OnWorkerStartFailed();
     // Unattended, nothing would ever end a hidden window: close it.

@@ -17,7 +17,7 @@ using A = UndoAction;
 using F = LogPayloadForm;
 
 // Every undo rule side by side.
-constexpr std::array<LogRecordRule, 12> kRules{{
+constexpr std::array<LogRecordRule, 13> kRules{{
     {LogFile, "LogFile", F::Text, A::RemoveFile, kProgressDeleteFile, A::StopProgram,
      A::StopProgramRemoveFile},
     {LogRegistryKey, "LogRegistryKey", F::RegistryKey, A::DeleteRegistryKey, kNoStatus, A::None,
@@ -38,6 +38,8 @@ constexpr std::array<LogRecordRule, 12> kRules{{
     {LogUninstallEntry, "LogUninstallEntry", F::Text, A::DeleteUninstallEntry, kNoStatus, A::None,
      A::DeleteUninstallEntry},
     {LogAutoStart, "LogAutoStart", F::Text, A::DeleteRunValue, kNoStatus, A::None, A::DeleteRunValue},
+    {LogMachineAutoStart, "LogMachineAutoStart", F::Text, A::DeleteMachineRunValue, kNoStatus, A::None,
+     A::DeleteMachineRunValue},
 }};
 
 constexpr std::size_t kRecordHeaderBytes = 5;

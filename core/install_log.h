@@ -42,6 +42,9 @@ enum LogType : std::uint8_t {
   LogFolder = 19,
   LogUninstallEntry = 20,
   LogAutoStart = 22,
+  // The autostart value of an installation for every user, in HKLM's Run key
+  // (core/shell_places.h); LogAutoStart's are in the installing account's HKCU.
+  LogMachineAutoStart = 23,
 };
 
 struct LogRecord {
@@ -91,7 +94,8 @@ enum class UndoAction : std::uint8_t {
   RemoveDesktopMenuEntry,  // remove the desktop context-menu entry of that text
   RemoveFolder,            // RemoveDirectoryW: only an empty folder goes
   DeleteUninstallEntry,    // delete the Add/Remove Programs key of that name
-  DeleteRunValue,          // delete the Run value named after the command
+  DeleteRunValue,          // delete the HKCU Run value named after the command
+  DeleteMachineRunValue,   // delete the HKLM Run value named after the command
 };
 
 // The progress code the rollback sends before its action (core/progress_codes.h),
@@ -109,7 +113,7 @@ struct LogRecordRule {
 };
 
 // The rule of a type, or null for a type no step writes (1, 5, 6, 11-15, 17, 18,
-// 21, above 22): such records are kept and ignored.
+// 21, above 23): such records are kept and ignored.
 const LogRecordRule* FindLogRule(std::uint8_t type);
 
 // ---- Building and walking ----

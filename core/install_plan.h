@@ -14,6 +14,7 @@
 #include "core/package_tree.h"
 #include "core/run_log.h"
 #include "core/script_format.h"
+#include "core/shell_places.h"
 
 namespace touch {
 
@@ -52,6 +53,9 @@ struct WorkerParams {
   // Whether the programs the package starts after the installation are started: a
   // silent run from the command line starts them only when /launch asks.
   bool launchPrograms = true;
+  // The account that installs: where the shortcuts and the autostart go follows
+  // from it (core/shell_places.h). Left empty, they go where a person's go.
+  InstallingAccount account;
   // The run log asked for by the settings; null: none. Shared, since the worker
   // may still note its last events while the window goes.
   std::shared_ptr<RunLog> runLog;

@@ -11,6 +11,7 @@
 
 #include "core/install_log.h"
 #include "core/install_plan.h"
+#include "core/shell_places.h"
 #include "install/install_journal.h"
 #include "install/install_report.h"
 
@@ -20,7 +21,8 @@ struct InstallRun {
   explicit InstallRun(InstallPlan& installPlan)
       : plan(installPlan),
         params(installPlan.workerParams),
-        report(static_cast<HWND>(params.window), params.unattended, params.runLog.get(), installPlan.runFlag) {}
+        report(static_cast<HWND>(params.window), params.unattended, params.runLog.get(), installPlan.runFlag),
+        places(ShellPlacesFor(params.account)) {}
   InstallRun(const InstallRun&) = delete;
   InstallRun& operator=(const InstallRun&) = delete;
 
@@ -31,6 +33,8 @@ struct InstallRun {
   InstallPlan& plan;
   const WorkerParams params;  // this run's own copy: the window may start another
   InstallReport report;       // its run log lives as long as the copy of the parameters
+  // The installing account's Start menu, desktop and Run key, or every user's.
+  const ShellPlaces places;
   InstallLog log;
   InstallJournal journal;  // after the log: it detaches from it first
 

@@ -130,6 +130,9 @@ void Execute(InstallRun& run) {
   const WorkerParams& params = run.params;
   report.Event(u"installation: language " + DescribeLanguage(params.languageId) + u", base folder " +
                params.targetFolder + (params.unattended ? u", unattended" : u", interactive"));
+  if (run.places == ShellPlaces::AllUsers)
+    report.Event(u"installation: for every user, since the account " + params.account.userSid +
+                 u" is no person's: all-users Start menu and desktop, HKLM Run key");
   // The package is proven whole before the first phase: a damaged one changes
   // nothing, not even the removal of an earlier installation.
   if (!PackageIsWhole(run)) {

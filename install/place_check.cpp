@@ -40,7 +40,7 @@ std::u16string FirstLinkedPlace(const InstallRun& run) {
     }
   }
   std::u16string programs, documents, menu, shared;
-  if (SpecialFolder(CSIDL_PROGRAMS, false, programs) &&
+  if (SpecialFolder(StartMenuFolderOf(run.places), false, programs) &&
       JoinPath(menu, {programs, plan.companyFolder, InstallFolderName(plan)})) {
     link = FirstLinkLevel(programs, menu);
     if (!link.empty()) return link;

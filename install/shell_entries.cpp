@@ -63,7 +63,7 @@ void RecordProductKey(InstallRun& run) {
 void CreateStartMenuShortcuts(InstallRun& run) {
   if (run.plan.startMenuShortcuts.empty()) return;
   std::u16string folder;
-  if (!SpecialFolder(CSIDL_PROGRAMS, true, folder)) return;
+  if (!SpecialFolder(StartMenuFolderOf(run.places), true, folder)) return;
   if (!AddStartMenuLevel(run, folder, run.plan.companyFolder)) return;
   if (!AddStartMenuLevel(run, folder, run.Tree().rootName)) return;
   CreateShortcuts(run, run.plan.startMenuShortcuts, folder, LogStartMenuShortcut);
@@ -97,7 +97,7 @@ void CopySystemFiles(InstallRun& run) {
 void CreateDesktopShortcuts(InstallRun& run) {
   if (run.plan.desktopShortcuts.empty()) return;
   std::u16string desktop;
-  if (!SpecialFolder(CSIDL_DESKTOP, true, desktop)) return;
+  if (!SpecialFolder(DesktopFolderOf(run.places), true, desktop)) return;
   CreateShortcuts(run, run.plan.desktopShortcuts, desktop, LogDesktopShortcut);
 }
 
@@ -129,14 +129,17 @@ void WriteUninstallEntryOf(InstallRun& run) {
 }
 
 void WriteAutoStartValues(InstallRun& run) {
+  const bool everyone = run.places == ShellPlaces::AllUsers;
+  const HKEY root = everyone ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
   for (const FileRef& entry : run.plan.autoStart) {
     if (!run.Running()) break;
     const InstallReport::StepOnExit step(run.report);
     std::u16string program;
     if (!entry.file || !DiskPathOf(*entry.file, program)) continue;
     std::u16string command = AutoStartCommand(program);
-    run.report.Step(u"Run value " + BaseNameOf(command) + u" = " + command, [&] { return SetRunValue(command); });
-    AppendLogText(run.log, LogAutoStart, command);
+    run.report.Step((everyone ? u"HKLM Run value " : u"Run value ") + BaseNameOf(command) + u" = " + command,
+                    [&] { return SetRunValue(root, command); });
+    AppendLogText(run.log, everyone ? LogMachineAutoStart : LogAutoStart, command);
   }
 }
 

@@ -42,12 +42,18 @@ RecordScope::RecordScope(const InstallLog& log, const std::u16string& logPath) {
     if (log.productFolder.empty() && !SameFolderPath(product_, logFolder)) product_.clear();
   }
   productName_ = log.productFolder;
-  programs_ = FullSpecialFolder(CSIDL_PROGRAMS);
-  desktop_ = FullSpecialFolder(CSIDL_DESKTOP);
   system_ = FullSpecialFolder(CSIDL_SYSTEM);
-  for (auto [folder, place] : {std::pair{&product_, &productPlace_}, std::pair{&programs_, &programsPlace_},
-                               std::pair{&desktop_, &desktopPlace_}, std::pair{&system_, &systemPlace_}}) {
+  for (auto [folder, place] : {std::pair{&product_, &productPlace_}, std::pair{&system_, &systemPlace_}}) {
     if (!folder->empty() && !FinalPathOf(*folder, *place)) place->clear();
+  }
+  for (ShellPlaces places : {ShellPlaces::User, ShellPlaces::AllUsers}) {
+    for (auto [csidl, list] :
+         {std::pair{StartMenuFolderOf(places), &programs_}, std::pair{DesktopFolderOf(places), &desktops_}}) {
+      ShellFolder folder{FullSpecialFolder(csidl), {}};
+      if (folder.full.empty()) continue;
+      if (!FinalPathOf(folder.full, folder.place)) folder.place.clear();
+      list->push_back(std::move(folder));
+    }
   }
 }
 
@@ -56,15 +62,19 @@ std::u16string RecordScope::PlaceOf(const LogRecord& record) const {
     case LogFile:
       return productPlace_;
     case LogStartMenuShortcut:
-      return programsPlace_;
-    case LogDesktopShortcut:
-      return desktopPlace_;
+    case LogDesktopShortcut: {
+      std::u16string text;
+      if (!LogPayloadText(record, text)) return {};
+      const ShellFolder* folder =
+          record.type == LogStartMenuShortcut ? StartMenuOf(text + u".lnk") : DesktopOf(text + u".lnk");
+      return folder ? folder->place : std::u16string();
+    }
     case LogSystemFile:
       return systemPlace_;
     case LogFolder: {
       std::u16string text;
-      return LogPayloadText(record, text) && !programs_.empty() && FullPathBelow(text, programs_) ? programsPlace_
-                                                                                                   : std::u16string();
+      const ShellFolder* folder = LogPayloadText(record, text) ? StartMenuOf(text) : nullptr;
+      return folder ? folder->place : std::u16string();
     }
     default:
       return {};
@@ -83,6 +93,20 @@ bool RecordScope::BelowProduct(const std::u16string& path) const {
 bool RecordScope::HoldsProduct(const std::u16string& path) const {
   std::u16string full;
   return !product_.empty() && FullPathOf(path, full) && !IsDriveRoot(full) && LiesBelow(product_, full);
+}
+
+const RecordScope::ShellFolder* RecordScope::StartMenuOf(const std::u16string& path) const {
+  for (const ShellFolder& programs : programs_)
+    if (FullPathBelow(path, programs.full)) return &programs;
+  return nullptr;
+}
+
+const RecordScope::ShellFolder* RecordScope::DesktopOf(const std::u16string& path) const {
+  std::u16string full;
+  if (!FullPathOf(path, full)) return nullptr;
+  for (const ShellFolder& desktop : desktops_)
+    if (LiesBelow(full, desktop.full) && SameFolderPath(CutLastComponent(full), desktop.full)) return &desktop;
+  return nullptr;
 }
 
 bool RecordScope::Allows(const LogRecord& record) const {
@@ -110,19 +134,17 @@ bool RecordScope::Allows(const LogRecord& record) const {
       return BelowProduct(text) && ServiceProgramPath(BaseNameOf(text), program) && FullPathOf(program, full) &&
              FullPathOf(text, recorded) && SameFolderPath(full, recorded);
     }
-    case LogAutoStart: {
+    case LogAutoStart:
+    case LogMachineAutoStart: {
       std::u16string program;
       return ProgramOfCommand(text, program) && BelowProduct(program);
     }
     case LogStartMenuShortcut:
-      return !programs_.empty() && FullPathBelow(text + u".lnk", programs_);
-    case LogDesktopShortcut: {
-      std::u16string full;
-      return !desktop_.empty() && FullPathOf(text + u".lnk", full) && LiesBelow(full, desktop_) &&
-             SameFolderPath(CutLastComponent(full), desktop_);
-    }
+      return StartMenuOf(text + u".lnk") != nullptr;
+    case LogDesktopShortcut:
+      return DesktopOf(text + u".lnk") != nullptr;
     case LogFolder:
-      return (!programs_.empty() && FullPathBelow(text, programs_)) || HoldsProduct(text);
+      return StartMenuOf(text) != nullptr || HoldsProduct(text);
     case LogSystemFile: {
       std::u16string full;
       return !system_.empty() && IsPlainName(FileNameOf(text)) && FullPathOf(text, full) &&

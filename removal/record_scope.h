@@ -5,10 +5,12 @@
 //   LogFile, LogDriverUninstall   below the log's own base\company\product
 //   LogService                    its program below that folder, and the service
 //                                 of that name really runs that program
-//   LogAutoStart                  the quoted program below that folder
-//   LogStartMenuShortcut          below the user's Start-menu programs folder
-//   LogDesktopShortcut            in the user's desktop folder
-//   LogFolder                     below the Start-menu programs folder, or one of
+//   LogAutoStart,                 the quoted program below that folder
+//   LogMachineAutoStart
+//   LogStartMenuShortcut          below the user's or the all-users Start-menu
+//                                 programs folder
+//   LogDesktopShortcut            in the user's or the all-users desktop folder
+//   LogFolder                     below either Start-menu programs folder, or one of
 //                                 the folders that hold the product folder (the
 //                                 company folder, base folder levels the installer
 //                                 made); only an empty folder is ever removed
@@ -24,6 +26,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/install_log.h"
 
@@ -56,12 +59,24 @@ class RecordScope {
  private:
   bool BelowProduct(const std::u16string& path) const;
   bool HoldsProduct(const std::u16string& path) const;
+  // A Start-menu programs or desktop folder, the installing account's or every
+  // user's (an installation puts its shortcuts in one or the other): its full
+  // path and its final path (empty where it does not exist).
+  struct ShellFolder {
+    std::u16string full, place;
+  };
+  // The Start-menu programs folder that path lies below, the desktop folder that
+  // holds it directly; null when none does.
+  const ShellFolder* StartMenuOf(const std::u16string& path) const;
+  const ShellFolder* DesktopOf(const std::u16string& path) const;
 
   std::u16string product_;
   std::u16string productName_;
-  std::u16string programs_, desktop_, system_;
-  // The same folders' final paths, taken once (empty where one does not exist).
-  std::u16string productPlace_, programsPlace_, desktopPlace_, systemPlace_;
+  std::vector<ShellFolder> programs_, desktops_;
+  std::u16string system_;
+  // The product and system folders' final paths, taken once (empty where one does
+  // not exist).
+  std::u16string productPlace_, systemPlace_;
 };
 
 }  // namespace touch

@@ -152,7 +152,10 @@ void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hook
       DeleteUninstallEntry(text);
       break;
     case UndoAction::DeleteRunValue:
-      DeleteRunValue(text);
+      DeleteRunValue(HKEY_CURRENT_USER, text);
+      break;
+    case UndoAction::DeleteMachineRunValue:
+      DeleteRunValue(HKEY_LOCAL_MACHINE, text);
       break;
     case UndoAction::None:
     case UndoAction::DeleteRegistryKey:

@@ -2,21 +2,13 @@
 #include "system/folder_trust_win.h"
 
 #include <aclapi.h>
-#include <sddl.h>
 
 #include "core/text16.h"
+#include "system/installing_account.h"
 #include "system/win_handles.h"
 
 namespace touch {
 namespace {
-
-std::u16string SidText(PSID sid) {
-  wchar_t* text = nullptr;
-  if (!sid || !IsValidSid(sid) || !ConvertSidToStringSidW(sid, &text)) return {};
-  std::u16string out = U(text);
-  LocalFree(text);
-  return out;
-}
 
 // The SID of an access entry of a kind that names one directly; the object kinds
 // (which carry GUIDs before it) are read for their mask and taken as anyone.
@@ -28,12 +20,12 @@ bool ReadEntry(const ACE_HEADER* header, AccessEntry& out) {
     case ACCESS_ALLOWED_ACE_TYPE:
     case ACCESS_ALLOWED_CALLBACK_ACE_TYPE:
       out.allows = true;
-      out.sid = SidText(const_cast<DWORD*>(&basic->SidStart));
+      out.sid = SidString(const_cast<DWORD*>(&basic->SidStart));
       return true;
     case ACCESS_DENIED_ACE_TYPE:
     case ACCESS_DENIED_CALLBACK_ACE_TYPE:
       out.allows = false;
-      out.sid = SidText(const_cast<DWORD*>(&basic->SidStart));
+      out.sid = SidString(const_cast<DWORD*>(&basic->SidStart));
       return true;
     case ACCESS_ALLOWED_OBJECT_ACE_TYPE:
     case ACCESS_ALLOWED_CALLBACK_OBJECT_ACE_TYPE:
@@ -53,7 +45,7 @@ bool ReadFolderSecurity(PSECURITY_DESCRIPTOR descriptor, FolderSecurity& out) {
   PSID owner = nullptr;
   BOOL defaulted = FALSE, present = FALSE;
   PACL dacl = nullptr;
-  if (GetSecurityDescriptorOwner(descriptor, &owner, &defaulted)) out.owner = SidText(owner);
+  if (GetSecurityDescriptorOwner(descriptor, &owner, &defaulted)) out.owner = SidString(owner);
   if (!GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted)) return !out.owner.empty();
   out.hasDacl = present && dacl;
   if (out.hasDacl) {
@@ -74,7 +66,7 @@ std::vector<std::u16string> TrustedAccounts() {
     alignas(TOKEN_USER) BYTE buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE] = {};
     DWORD size = 0;
     if (GetTokenInformation(token.get(), TokenUser, buffer, sizeof(buffer), &size)) {
-      std::u16string self = SidText(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid);
+      std::u16string self = SidString(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid);
       if (!self.empty()) accounts.push_back(std::move(self));
     }
   }

@@ -63,6 +63,14 @@ bool SpecialFolder(int csidl, bool create, std::u16string& out) {
   return true;
 }
 
+int StartMenuFolderOf(ShellPlaces places) {
+  return places == ShellPlaces::AllUsers ? CSIDL_COMMON_PROGRAMS : CSIDL_PROGRAMS;
+}
+
+int DesktopFolderOf(ShellPlaces places) {
+  return places == ShellPlaces::AllUsers ? CSIDL_COMMON_DESKTOPDIRECTORY : CSIDL_DESKTOP;
+}
+
 Result CreateShortcut(const std::u16string& linkPath, const std::u16string& target) {
   const std::u16string file = linkPath + u".lnk";
   if (!FitsPath(file)) return Failed(ERROR_FILENAME_EXCED_RANGE);
@@ -181,9 +189,9 @@ bool DeleteUninstallEntry(const std::u16string& name) {
   return true;
 }
 
-Result SetRunValue(const std::u16string& command) {
+Result SetRunValue(HKEY root, const std::u16string& command) {
   UniqueKey key;
-  if (Result opened = FromStatus(::RegOpenKeyW(HKEY_CURRENT_USER, W(kRunKey), key.put())); !opened) {
+  if (Result opened = FromStatus(::RegOpenKeyW(root, W(kRunKey), key.put())); !opened) {
     key.release();
     return opened;
   }
@@ -193,9 +201,9 @@ Result SetRunValue(const std::u16string& command) {
   return WriteString(key.get(), W(name), command);
 }
 
-bool DeleteRunValue(const std::u16string& command) {
+bool DeleteRunValue(HKEY root, const std::u16string& command) {
   UniqueKey key;
-  if (::RegOpenKeyW(HKEY_CURRENT_USER, W(kRunKey), key.put()) != ERROR_SUCCESS) return false;
+  if (::RegOpenKeyW(root, W(kRunKey), key.put()) != ERROR_SUCCESS) return false;
   const std::u16string name = BaseNameOf(command);
   if (name.empty()) return false;
   return ::RegDeleteValueW(key.get(), W(name)) == ERROR_SUCCESS;

@@ -1,6 +1,6 @@
 // The installation's entries in the shell and the registry: shortcuts, the desktop
 // context-menu entry, system-folder files, the Add/Remove Programs entry, the
-// per-user autostart value and the product key. The program is 32-bit: on 64-bit
+// autostart value (the installing account's or every user's) and the product key. The program is 32-bit: on 64-bit
 // Windows its system folder and HKLM\SOFTWARE are redirected, and the paths and
 // keys it records are the ones a 32-bit process sees. String values are REG_SZ
 // stored with their terminator. The operations that make an entry return its
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/install_plan.h"
+#include "core/shell_places.h"
 #include "system/result.h"
 
 namespace touch {
@@ -67,10 +68,11 @@ bool ReadEntryUninstaller(const std::u16string& name, std::u16string& uninstalle
 // Deletes the uninstall entry <name> if it is there. Always true.
 bool DeleteUninstallEntry(const std::u16string& name);
 
-// HKCU ...\Run value named BaseNameOf(command) holding the command. The Run key is
-// opened, never created.
-Result SetRunValue(const std::u16string& command);
-bool DeleteRunValue(const std::u16string& command);
+// The ...\Run value named BaseNameOf(command) holding the command, below root
+// (HKEY_CURRENT_USER for the installing account, HKEY_LOCAL_MACHINE for every
+// user). The Run key is opened, never created.
+Result SetRunValue(HKEY root, const std::u16string& command);
+bool DeleteRunValue(HKEY root, const std::u16string& command);
 
 // Creates or opens HKLM\SOFTWARE\OrvanelV5 and, when the plan designates a main
 // application, writes the product's values into it. A non-empty logPath is written
@@ -83,5 +85,10 @@ Result WriteProductKey(const InstallPlan& plan, const std::u16string& logPath, R
 // SHGetSpecialFolderPathW: the folder of a CSIDL, created when asked. False when the
 // shell has no such folder.
 bool SpecialFolder(int csidl, bool create, std::u16string& out);
+
+// The CSIDL of the Start-menu programs folder and of the desktop folder of those
+// places: the installing account's own, or the all-users folders.
+int StartMenuFolderOf(ShellPlaces places);
+int DesktopFolderOf(ShellPlaces places);
 
 }  // namespace touch

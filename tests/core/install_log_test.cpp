@@ -226,7 +226,7 @@ TEST(InstallLogRecords, PayloadAccessorsCheckTheirForm) {
 }
 
 TEST(InstallLogRecords, RuleTableListsExactlyTheWrittenTypes) {
-  const std::uint8_t listed[] = {0, 2, 3, 4, 7, 8, 9, 10, 16, 19, 20, 22};
+  const std::uint8_t listed[] = {0, 2, 3, 4, 7, 8, 9, 10, 16, 19, 20, 22, 23};
   for (int t = 0; t < 256; ++t) {
     bool isListed = std::find(std::begin(listed), std::end(listed), t) != std::end(listed);
     const LogRecordRule* rule = FindLogRule(static_cast<std::uint8_t>(t));

@@ -67,6 +67,59 @@ TEST_F(InstallWorkerTest, DriverThatAsksForARestartIsReportedAndSilentRunsLaunch
   EXPECT_EQ(std::count(runs.begin(), runs.end(), "launch -h"), 1) << "only the run that may launch";
 }
 
+// Installed as LocalSystem, as deployment tools run it: the shortcuts go to the
+// all-users Start menu and desktop and the autostart to HKLM's Run key, nothing to
+// the installing account's own places, and the log names those places, so that
+// the removal takes them away again. Wine cannot run a program as LocalSystem
+// (every program runs as the prefix's one user): the worker is handed SYSTEM's
+// account as the window would read it from such a token. That the rule picks
+// these places for SYSTEM's token is the native rule's test; that a person's
+// installation keeps its own places is FreshInstall's.
+TEST_F(InstallWorkerTest, InstalledAsSystemPutsShortcutsAndAutostartForEveryUser) {
+  Load(MakePackage({.drivers = false, .service = false}));
+  CreateDesktopMenuKey();
+  const MachineState before = Snapshot();
+  TestHost host(plan_);
+  WorkerParams params = Params(true);
+  params.account = {std::u16string(kLocalSystemSid), {u"S-1-5-32-544", u"S-1-1-0", u"S-1-5-11"}};
+  params.launchPrograms = false;
+  ASSERT_TRUE(host.Install(params));
+  EXPECT_EQ(host.messages(), (std::vector<Message>{{18, u""}})) << Show(host.messages());
+
+  const std::u16string runKey = u"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+  const std::u16string command = u"\"" + Installed(u"panel.exe") + u"\" -h";
+  std::u16string value;
+  EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, runKey, L"panel", value) && value == command);
+  EXPECT_FALSE(RegString(HKEY_CURRENT_USER, runKey, L"panel", value));
+  const std::u16string menuFolder = Folder(CSIDL_COMMON_PROGRAMS) + u"\\" + kCompany;
+  const std::u16string productMenu = menuFolder + u"\\" + kProduct;
+  const std::u16string menuLink = productMenu + u"\\Touch Panel";
+  const std::u16string desktopLink = Folder(CSIDL_COMMON_DESKTOPDIRECTORY) + u"\\Touch Panel";
+  EXPECT_TRUE(Exists(menuLink + u".lnk"));
+  EXPECT_TRUE(Exists(desktopLink + u".lnk"));
+  EXPECT_FALSE(Exists(Folder(CSIDL_PROGRAMS) + u"\\" + kCompany));
+  EXPECT_FALSE(Exists(Folder(CSIDL_DESKTOP) + u"\\Touch Panel.lnk"));
+
+  const std::u16string logPath = InstallFolder(target_) + u"\\uninstall.log";
+  const std::vector<std::pair<int, std::u16string>> logged = LogOnDisk(logPath);
+  const std::pair<int, std::u16string> places[] = {{LogFolder, menuFolder},
+                                                    {LogFolder, productMenu},
+                                                    {LogStartMenuShortcut, menuLink},
+                                                    {LogDesktopShortcut, desktopLink},
+                                                    {LogMachineAutoStart, command}};
+  for (const auto& place : places)
+    EXPECT_NE(std::find(logged.begin(), logged.end(), place), logged.end())
+        << place.first << " " << ToUtf8(place.second);
+  EXPECT_EQ(std::count_if(logged.begin(), logged.end(), [](const auto& r) { return r.first == LogAutoStart; }), 0);
+
+  RemovalJob job;
+  ASSERT_TRUE(LoadRemovalLog(job, logPath));
+  ASSERT_TRUE(StartRemoval(job));
+  WaitForSingleObject(job.thread.get(), INFINITE);
+  StopRemoval(job);
+  EXPECT_EQ(Difference(before, Snapshot()), "");
+}
+
 TEST_F(InstallWorkerTest, UnattendedFailureSendsOnlyTheErrorAndCompletion) {
   Load(MakePackage({.drivers = false, .service = false}));
   const std::u16string locked = Installed(u"data\\sub\\config.ini");

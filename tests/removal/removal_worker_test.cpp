@@ -210,7 +210,7 @@ TEST(RemovalWorker, UndoesAWholeInstallationAndKeepsAForeignFile) {
   ASSERT_TRUE(WriteUninstallEntry(entry));
   AppendLogText(log, LogUninstallEntry, kProduct);
   const std::u16string command = QuotedCommand(panel) + u" -h";
-  ASSERT_TRUE(SetRunValue(command));
+  ASSERT_TRUE(SetRunValue(HKEY_CURRENT_USER, command));
   AppendLogText(log, LogAutoStart, command);
 
   for (const auto& s : services) {
@@ -525,7 +525,7 @@ TEST(RemovalWorker, ALogActsOnlyWhereTheProductPutsThings) {
   ASSERT_TRUE(WriteUninstallEntry(UninstallEntry{.name = u"Other Product", .uninstaller = otherProgram,
                                                  .publisher = u"Other", .version = {}, .location = {}}));
   AppendLogText(log, LogUninstallEntry, u"Other Product");
-  ASSERT_TRUE(SetRunValue(QuotedCommand(otherProgram) + u" -h"));
+  ASSERT_TRUE(SetRunValue(HKEY_CURRENT_USER, QuotedCommand(otherProgram) + u" -h"));
   AppendLogText(log, LogAutoStart, QuotedCommand(otherProgram) + u" -h");
   ASSERT_TRUE(AddDesktopMenuEntry(otherProgram, u"Victim"));
   AppendLogText(log, LogDesktopMenuEntry, u"Victim\\command");

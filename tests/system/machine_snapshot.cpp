@@ -113,7 +113,8 @@ void DumpKey(HKEY root, const std::u16string& path, std::set<std::u16string>& ou
 
 MachineState Snapshot(std::initializer_list<const char16_t*> services) {
   MachineState state;
-  for (int csidl : {CSIDL_PROGRAM_FILES, CSIDL_PROGRAMS, CSIDL_DESKTOP, CSIDL_SYSTEM, CSIDL_COMMON_DOCUMENTS})
+  for (int csidl : {CSIDL_PROGRAM_FILES, CSIDL_PROGRAMS, CSIDL_DESKTOP, CSIDL_SYSTEM, CSIDL_COMMON_DOCUMENTS,
+                    CSIDL_COMMON_PROGRAMS, CSIDL_COMMON_DESKTOPDIRECTORY})
     ListFiles(Folder(csidl), state);
   std::set<std::u16string> keys;
   DumpKey(HKEY_LOCAL_MACHINE, kProductKeyPath, keys);
@@ -124,6 +125,10 @@ MachineState Snapshot(std::initializer_list<const char16_t*> services) {
   for (const char16_t* service : services)
     DumpKey(HKEY_LOCAL_MACHINE, u"System\\CurrentControlSet\\Services\\" + std::u16string(service), keys);
   for (const std::u16string& k : keys) state.insert(u"reg:" + k);
+  // The machine's Run key has the same path as the account's: its entries are told apart.
+  std::set<std::u16string> machineRun;
+  DumpKey(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Windows\\CurrentVersion\\Run", machineRun);
+  for (const std::u16string& k : machineRun) state.insert(u"reg:HKLM\\" + k);
   return state;
 }
 

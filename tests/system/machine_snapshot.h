@@ -37,8 +37,9 @@ void ListFiles(const std::u16string& folder, std::set<std::u16string>& out);
 // The key, each of its values (name, type and bytes) and every key below it.
 void DumpKey(HKEY root, const std::u16string& path, std::set<std::u16string>& out);
 
-// What an installation can change: the files below the program-files, Start-menu,
-// desktop, system and shared documents folders, and the registry branches it
+// What an installation can change: the files below the program-files, Start-menu
+// and desktop (the account's and the all-users ones), system and shared documents
+// folders, and the registry branches it
 // writes to (HKLM\SOFTWARE as this 32-bit program sees it), with the keys of the
 // named services.
 using MachineState = std::set<std::u16string>;

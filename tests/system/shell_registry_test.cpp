@@ -213,17 +213,23 @@ TEST(ShellRegistry, UninstallEntryWithoutVersionLeavesTheValueOut) {
   EXPECT_EQ(test::ValueCount(HKEY_LOCAL_MACHINE, kUninstallRoot), before);
 }
 
+// The installing account's Run key and the machine's, each apart from the other.
 TEST(ShellRegistry, RunValueIsNamedAfterTheProgram) {
-  ASSERT_TRUE(KeyExists(HKEY_CURRENT_USER, kRunKey)) << "the Run key is opened, never created";
   const std::u16string command = u"\"C:\\Program Files\\Maker\\Product\\tool.exe\" -h";
-  ASSERT_TRUE(SetRunValue(command));
-  RegValue v;
-  ASSERT_TRUE(ReadValue(HKEY_CURRENT_USER, kRunKey, L"tool", v));
-  EXPECT_EQ(v.type, static_cast<DWORD>(REG_SZ));
-  EXPECT_EQ(v.Text(), command);
-  EXPECT_TRUE(DeleteRunValue(command));
-  EXPECT_FALSE(ReadValue(HKEY_CURRENT_USER, kRunKey, L"tool", v));
-  EXPECT_FALSE(DeleteRunValue(command));
+  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    const HKEY other = root == HKEY_CURRENT_USER ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    ASSERT_TRUE(KeyExists(root, kRunKey)) << "the Run key is opened, never created";
+    ASSERT_TRUE(SetRunValue(root, command));
+    RegValue v;
+    ASSERT_TRUE(ReadValue(root, kRunKey, L"tool", v));
+    EXPECT_EQ(v.type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(v.Text(), command);
+    EXPECT_FALSE(ReadValue(other, kRunKey, L"tool", v));
+    EXPECT_FALSE(DeleteRunValue(other, command));
+    EXPECT_TRUE(DeleteRunValue(root, command));
+    EXPECT_FALSE(ReadValue(root, kRunKey, L"tool", v));
+    EXPECT_FALSE(DeleteRunValue(root, command));
+  }
 }
 
 // Product key values for each shape of plan the install script can give.
