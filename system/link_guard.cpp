@@ -1,6 +1,7 @@
 // Links met as links (see link_guard.h).
 #include "system/link_guard.h"
 
+#include "core/link_decision.h"
 #include "core/path_helpers.h"
 #include "core/path_scope.h"
 #include "core/text16.h"
@@ -44,15 +45,16 @@ std::u16string HoldingFolderOf(const std::u16string& path) {
 bool HandleLiesBelow(HANDLE entry, const std::u16string& place) {
   if (place.empty()) return true;
   std::u16string final;
-  return FinalPathOfHandle(entry, final) && LiesBelow(final, place);
+  if (!FinalPathOfHandle(entry, final)) final.clear();
+  return FinalPathInPlace(final, place);
 }
 
 bool HandleIsEntryAt(HANDLE entry, const std::u16string& path, const std::u16string& name) {
-  std::u16string final, folder, expected;
+  std::u16string final, folder;
   if (!FinalPathOfHandle(entry, final) || !FinalPathOf(HoldingFolderOf(path), folder)) return false;
-  // A drive's root comes back as "C:\", the one folder whose final path ends so.
-  if (!folder.empty() && folder.back() == u'\\') folder.pop_back();
-  return JoinPath(expected, {folder, name}) && SamePath(final, expected);
+  // The handle was opened on the entry itself: its attributes as listed are not
+  // asked again here.
+  return IsEntryItself(EntryView{0, name, final, folder});
 }
 
 bool FinalPathOf(const std::u16string& path, std::u16string& out) {
@@ -66,10 +68,13 @@ bool IsLinkEntry(const std::u16string& path) {
   if (IsDriveRoot(path)) return false;
   WIN32_FIND_DATAW found;
   if (!FindEntry(path, found)) return false;
+  // A reparse point is not opened at all: opening follows it.
   if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return true;
   UniqueFile entry(CreateFileW(W(path), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  return !entry || !HandleIsEntryAt(entry.get(), path, U(found.cFileName));
+  std::u16string final, folder;
+  if (!entry || !FinalPathOfHandle(entry.get(), final) || !FinalPathOf(HoldingFolderOf(path), folder)) return true;
+  return !IsEntryItself(EntryView{found.dwFileAttributes, U(found.cFileName), final, folder});
 }
 
 std::u16string FirstLinkLevel(const std::u16string& base, const std::u16string& path) {

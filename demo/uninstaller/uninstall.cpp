@@ -47,7 +47,9 @@
 #include "removal/removal_worker.h"
 #include "system/console_text.h"
 #include "system/dll_search.h"
+#include "system/file_delete.h"
 #include "system/folder_ops.h"
+#include "system/link_guard.h"
 #include "system/own_program.h"
 #include "system/path_exists.h"
 #include "system/private_temp_folder.h"
@@ -326,7 +328,10 @@ void RemoveLeftovers(const std::u16string& folder, const LoggedFolders& logged) 
   if (!JoinPath(company, {logged.base, logged.company}) || !JoinPath(product, {company, logged.product}))
     return;
   if (!SamePath(product, folder)) return;
-  if (JoinPath(notes, {product, kDriverRunNotes})) DeleteFileW(W(notes));
+  // Like every file of the removal, only from the product folder as it is on disk.
+  std::u16string place;
+  if (JoinPath(notes, {product, kDriverRunNotes}) && FinalPathOf(product, place))
+    DeleteInstalledFile(notes, WhenHeld::Leave, place);
   RemoveEmptyFolders(product);
   // Only an empty company folder goes: other products of the company may live there.
   RemoveDirectoryW(W(company));
