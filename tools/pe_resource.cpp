@@ -70,6 +70,10 @@ bool FindEntry(const ByteReader& r, std::size_t base, std::size_t dir, std::u16s
   return false;
 }
 
+// The resource of the type named typeName (or, when that is empty, numbered typeId).
+bool FindResource(const std::uint8_t* image, std::size_t size, std::u16string_view typeName, std::uint16_t typeId,
+                  std::uint16_t id, const std::uint8_t*& bytes, std::size_t& length);
+
 }  // namespace
 
 bool LooksLikeProgram(const std::uint8_t* bytes, std::size_t size) {
@@ -78,6 +82,18 @@ bool LooksLikeProgram(const std::uint8_t* bytes, std::size_t size) {
 
 bool FindProgramResource(const std::uint8_t* image, std::size_t size, std::u16string_view type, std::uint16_t id,
                          const std::uint8_t*& bytes, std::size_t& length) {
+  return !type.empty() && FindResource(image, size, type, 0, id, bytes, length);
+}
+
+bool FindProgramResource(const std::uint8_t* image, std::size_t size, std::uint16_t type, std::uint16_t id,
+                         const std::uint8_t*& bytes, std::size_t& length) {
+  return FindResource(image, size, {}, type, id, bytes, length);
+}
+
+namespace {
+
+bool FindResource(const std::uint8_t* image, std::size_t size, std::u16string_view typeName, std::uint16_t typeId,
+                  std::uint16_t id, const std::uint8_t*& bytes, std::size_t& length) {
   ByteReader r(image, size);
   std::uint32_t pe, signature;
   std::uint16_t sectionCount, optionalSize, magic;
@@ -105,7 +121,7 @@ bool FindProgramResource(const std::uint8_t* image, std::size_t size, std::u16st
   if (!FileOffset(sections, resourceRva, base)) return false;
 
   std::uint32_t level1, level2, level3;
-  if (!FindEntry(r, base, base, type, 0, false, level1) || !(level1 & 0x80000000u)) return false;
+  if (!FindEntry(r, base, base, typeName, typeId, false, level1) || !(level1 & 0x80000000u)) return false;
   if (!FindEntry(r, base, base + (level1 & 0x7FFFFFFFu), {}, id, false, level2) || !(level2 & 0x80000000u)) return false;
   if (!FindEntry(r, base, base + (level2 & 0x7FFFFFFFu), {}, 0, true, level3) || (level3 & 0x80000000u)) return false;
   std::uint32_t dataRva, dataSize;
@@ -116,5 +132,7 @@ bool FindProgramResource(const std::uint8_t* image, std::size_t size, std::u16st
   length = dataSize;
   return true;
 }
+
+}  // namespace
 
 }  // namespace touch

@@ -1,6 +1,7 @@
 // pkgtool: the packager's tool. Builds packages from a manifest, lists what the
 // installer would read from one, extracts one, decodes an install log, and checks
-// that a package (or the one a setup.exe carries) is whole.
+// that a package (or the one a setup.exe carries) is whole, and writes the winget
+// manifest of a setup.exe.
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
       {"extract", touch::RunExtractCommand, touch::kExtractUsage},
       {"log", touch::RunLogCommand, touch::kLogUsage},
       {"verify", touch::RunVerifyCommand, touch::kVerifyUsage},
+      {"winget", touch::RunWingetCommand, touch::kWingetUsage},
   };
   if (argc >= 2) {
     for (const auto& c : kCommands) {
