@@ -6,12 +6,6 @@
 #include "app/installer_window.h"
 
 namespace touch {
-namespace {
-constexpr ButtonId kAllButtons[] = {ButtonId::Close,   ButtonId::Chinese, ButtonId::English,
-                                    ButtonId::Italian, ButtonId::German,  ButtonId::Korean,
-                                    ButtonId::Browse,  ButtonId::Agree,   ButtonId::Disagree,
-                                    ButtonId::InstallNow};
-}  // namespace
 
 void InstallerWindow::OnKeyDown(WPARAM key, LPARAM flags) {
   if (!fade_.inputEnabled) return;

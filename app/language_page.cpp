@@ -27,9 +27,9 @@ bool LanguagePage::Step(bool shown) const {
 }
 
 SkinButton* LanguagePage::Button(ButtonId id) {
-  for (std::size_t i = 0; i < languages.size(); ++i)
-    if (kLanguages[i].button == id) return &languages[i];
-  return nullptr;
+  if (!IsLanguageButton(id)) return nullptr;
+  const std::size_t row = LanguageRowOfButton(id);
+  return row < languages.size() ? &languages[row] : nullptr;
 }
 
 }  // namespace touch

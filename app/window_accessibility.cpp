@@ -89,7 +89,7 @@ RECT InstallerWindow::ToScreen(const SkinRect& layout) {
 }
 
 void InstallerWindow::Press(std::uint32_t action) {
-  if (!fade_.inputEnabled || action > static_cast<std::uint32_t>(ButtonId::InstallNow)) return;
+  if (!fade_.inputEnabled || action >= kButtonCount) return;
   if (SkinButton* b = pages_.Button(static_cast<ButtonId>(action))) b->Click();
 }
 

@@ -283,6 +283,24 @@ void ApplyCommandLine(const SetupCommandLine& line, SetupSettings& settings) {
   if (line.waitForDeviceSeconds) settings.deviceWaitSeconds = *line.waitForDeviceSeconds;
 }
 
+namespace {
+
+// The settings names as the usage lists them: the default language first, then
+// the others in the table's order, as "English, Chinese, ... or Korean".
+std::u16string LanguageChoices() {
+  std::vector<std::string_view> names{LanguageOrDefault(kDefaultLanguageId).settingsName};
+  for (const Language& l : kLanguages)
+    if (l.id != kDefaultLanguageId) names.push_back(l.settingsName);
+  std::u16string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? u" or " : u", ";
+    text.append(names[i].begin(), names[i].end());  // ASCII
+  }
+  return text;
+}
+
+}  // namespace
+
 std::u16string SetupUsage() {
   return u"setup.exe [switches]\r\n"
          u"\r\n"
@@ -291,7 +309,9 @@ std::u16string SetupUsage() {
          u"  /dir=PATH, /D=PATH             the install folder, as the settings' Path (/D= last,\r\n"
          u"                                 unquoted); the product's folders go below it\r\n"
          u"  /log=PATH                      write a run log to this full path\r\n"
-         u"  /lang=NAME                     English, Chinese, Italiano, Deutsch or Korean\r\n"
+         u"  /lang=NAME                     " +
+         LanguageChoices() +
+         u"\r\n"
          u"  /showpanel=Yes|No              show the panel program when it starts\r\n"
          u"  /hid=N                         how often the HID driver step runs (0: per monitor)\r\n"
          u"  /settings=PATH                 read the settings from this file, not script.ini\r\n"

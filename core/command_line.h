@@ -117,9 +117,8 @@ std::u16string SetupUsage();
 // The command line as the run applies it, for the run log: "quiet, /log=C:\x.log".
 std::u16string DescribeCommandLine(const SetupCommandLine& line);
 
-// The language id of a name as the settings file writes it (the settings names of
-// core/languages.h: "English", "Chinese", "Italiano", "Deutsch", "Korean"), in any
-// ASCII case; false for any other name.
+// The language id of a name as the settings file writes it (a settings name of
+// core/languages.h, such as "Deutsch"), in any ASCII case; false for any other name.
 bool LanguageIdOfSettingsName(std::u16string_view name, std::uint32_t& id);
 
 }  // namespace touch

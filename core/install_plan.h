@@ -38,7 +38,7 @@ struct DriverSet {
 };
 
 struct LicenseEntry {
-  std::uint8_t code = 0;  // a LicenseCode (core/script_format.h), or any byte the package holds
+  std::uint8_t code = 0;  // a language's license code (core/languages.h), or any byte the package holds
   PackageFile* file = nullptr;
 };
 

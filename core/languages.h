@@ -2,7 +2,8 @@
 // Language page. Everything that names a language reads this table: the texts
 // (texts.cpp holds each text in every language, in this order), the license
 // choice, the settings file's Lang values, pkgtool's manifest words, the run log
-// and the Language page's buttons. README ("Adding a language") lists the steps.
+// and the Language page's buttons (ButtonId in core/wizard_state.h keeps one per
+// row). README ("Languages and texts") lists the steps of adding one.
 #pragma once
 
 #include <array>
@@ -10,29 +11,25 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/script_format.h"
-#include "core/wizard_state.h"
-
 namespace touch {
 
 struct Language {
   std::uint32_t id;               // Windows language id (LCID)
-  LicenseCode license;            // the code of its license in the install script
+  std::uint8_t license;           // the code of its LicenseText in a package (a fixed number)
   std::string_view settingsName;  // its Lang value in the settings file and /lang= (ASCII)
   std::string_view manifestName;  // its LicenseText language in a package manifest
   std::u16string_view logName;    // its name in the run log, as in "English (1033)"
   std::u16string_view ownName;    // its name in itself, as its button shows it and readers say it
-  ButtonId button;                // its button on the Language page,
-  std::int32_t buttonX, buttonY;  // the button's place in layout pixels,
+  std::int32_t buttonX, buttonY;  // its button's place on the Language page in layout pixels,
   std::uint16_t firstImage;       // and its normal picture; pressed and hover follow it
 };
 
 inline constexpr std::array kLanguages = {
-    Language{2052, kLicenseChinese, "Chinese", "Chinese", u"Chinese", u"中文", ButtonId::Chinese, 150, 282, 205},
-    Language{1033, kLicenseEnglish, "English", "English", u"English", u"English", ButtonId::English, 210, 283, 208},
-    Language{1040, kLicenseItalian, "Italiano", "Italian", u"Italian", u"Italiano", ButtonId::Italian, 265, 283, 227},
-    Language{1031, kLicenseGerman, "Deutsch", "German", u"German", u"Deutsch", ButtonId::German, 325, 283, 224},
-    Language{1042, kLicenseKorean, "Korean", "Korean", u"Korean", u"한국어", ButtonId::Korean, 385, 283, 237},
+    Language{2052, 0, "Chinese", "Chinese", u"Chinese", u"中文", 150, 282, 205},
+    Language{1033, 1, "English", "English", u"English", u"English", 210, 283, 208},
+    Language{1040, 2, "Italiano", "Italian", u"Italian", u"Italiano", 265, 283, 227},
+    Language{1031, 3, "Deutsch", "German", u"German", u"Deutsch", 325, 283, 224},
+    Language{1042, 4, "Korean", "Korean", u"Korean", u"한국어", 385, 283, 237},
 };
 inline constexpr std::size_t kLanguageCount = kLanguages.size();
 
@@ -60,20 +57,6 @@ constexpr const Language& LanguageOrDefault(std::uint32_t id) {
 
 // The row's place in the table: the column of its texts.
 constexpr std::size_t LanguageColumn(const Language& l) { return LanguageRowOf(l.id); }
-
-// The language whose button is `button`; the default language for a button of none.
-constexpr const Language& LanguageOfButton(ButtonId button) {
-  for (const Language& l : kLanguages)
-    if (l.button == button) return l;
-  return LanguageOrDefault(kDefaultLanguageId);
-}
-
-// The Language page's buttons, in the table's order.
-inline constexpr std::array<ButtonId, kLanguageCount> kLanguageButtons = [] {
-  std::array<ButtonId, kLanguageCount> buttons{};
-  for (std::size_t i = 0; i < kLanguageCount; ++i) buttons[i] = kLanguages[i].button;
-  return buttons;
-}();
 
 static_assert(LanguageRowOf(kDefaultLanguageId) < kLanguageCount, "the default language has a row");
 

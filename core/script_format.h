@@ -1,7 +1,7 @@
 // The values of the install script's byte format, shared by its writer
 // (package_writer.h, pkgtool's manifest) and its reader (install_script.cpp): the
-// directive keys, the two framing bytes, the driver set slots and the license
-// codes. The record layout itself is documented beside the reader.
+// directive keys, the two framing bytes and the driver set slots (the license
+// codes are the language table's). The record layout itself is documented beside the reader.
 #pragma once
 
 #include <cstddef>
@@ -38,15 +38,9 @@ inline constexpr std::uint8_t kScriptEnd = 0x7F;     // ends every record
 enum DriverSlot : std::uint8_t { kX86Install = 0, kX64Install = 1, kX86Uninstall = 2, kX64Uninstall = 3 };
 inline constexpr std::size_t kDriverSlotCount = 4;
 
-// The language of a LicenseText directive's license. The interface language that
-// shows each one is in core/languages.h; a license of a code no language shows is
-// kept in the plan but never chosen, except as the head entry when nothing fits.
-enum LicenseCode : std::uint8_t {
-  kLicenseChinese = 0,
-  kLicenseEnglish = 1,
-  kLicenseItalian = 2,
-  kLicenseGerman = 3,
-  kLicenseKorean = 4,
-};
+// A LicenseText item's code says the language of its license. The codes are
+// fixed numbers of the format, carried by the rows of core/languages.h; a license
+// of a code no language shows is kept in the plan but never chosen, except as the
+// head entry when nothing fits.
 
 }  // namespace touch

@@ -1,9 +1,32 @@
 // The fade state machine of the installer window; see wizard_state.h.
 #include "core/wizard_state.h"
 
-#include "core/languages.h"
-
 namespace touch {
+namespace {
+
+// Whether a value is one of ButtonId's named buttons. -Wswitch makes a new
+// button's case be written here, and the assertion below then fails until
+// kLastButton is the new last one.
+constexpr bool IsNamedButton(ButtonId b) {
+  switch (b) {
+    case ButtonId::Close:
+    case ButtonId::Browse:
+    case ButtonId::Agree:
+    case ButtonId::Disagree:
+    case ButtonId::InstallNow: return true;
+  }
+  return false;
+}
+static_assert(!IsNamedButton(static_cast<ButtonId>(kButtonCount)), "kLastButton is the button with the highest id");
+static_assert(IsNamedButton(kLastButton) && !IsLanguageButton(ButtonId::Close) && !IsLanguageButton(ButtonId::Browse));
+
+constexpr std::array<ButtonId, kLanguageCount> kLanguageButtons = [] {
+  std::array<ButtonId, kLanguageCount> buttons{};
+  for (std::size_t row = 0; row < kLanguageCount; ++row) buttons[row] = LanguageButton(row);
+  return buttons;
+}();
+
+}  // namespace
 
 bool StepFades(FadeState& s, WizardActions& actions) {
   for (int i = 0; i < kPageCount; ++i) {

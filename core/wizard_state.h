@@ -5,8 +5,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
+
+#include "core/languages.h"
 
 namespace touch {
 
@@ -67,10 +70,41 @@ inline FrameKind ChooseFrame(bool repaintAll, bool changed) {
   return changed ? FrameKind::Incremental : FrameKind::None;
 }
 
-// Buttons that receive mouse input, by role.
+// Buttons that receive mouse input, by role. The language buttons are one range
+// after the close button, a button for each row of core/languages.h in the
+// table's order, so a language added to the table has its button; every other
+// button is named. A switch over ButtonId takes the language range first
+// (IsLanguageButton) and then names each other button, without a default, so
+// that -Wswitch points at a switch that misses a new one.
 enum class ButtonId : std::uint8_t {
-  Close, Chinese, English, Italian, German, Korean, Browse, Agree, Disagree, InstallNow
+  Close = 0,
+  // 1 .. kLanguageCount: the language buttons, LanguageButton(row)
+  Browse = 1 + kLanguageCount,
+  Agree,
+  Disagree,
+  InstallNow,
 };
+// The button with the highest id; a button added after it takes its place here.
+inline constexpr ButtonId kLastButton = ButtonId::InstallNow;
+inline constexpr std::size_t kButtonCount = static_cast<std::size_t>(kLastButton) + 1;
+
+// The button of the language in row `row` of kLanguages, and back.
+constexpr ButtonId LanguageButton(std::size_t row) { return static_cast<ButtonId>(1 + row); }
+constexpr bool IsLanguageButton(ButtonId b) {
+  return b >= LanguageButton(0) && b < LanguageButton(kLanguageCount);
+}
+constexpr std::size_t LanguageRowOfButton(ButtonId b) { return static_cast<std::size_t>(b) - 1; }
+// The language of a language button; the default language for any other button.
+constexpr const Language& LanguageOfButton(ButtonId b) {
+  return IsLanguageButton(b) ? kLanguages[LanguageRowOfButton(b)] : LanguageOrDefault(kDefaultLanguageId);
+}
+
+// Every button, in id order.
+inline constexpr std::array<ButtonId, kButtonCount> kAllButtons = [] {
+  std::array<ButtonId, kButtonCount> all{};
+  for (std::size_t i = 0; i < kButtonCount; ++i) all[i] = static_cast<ButtonId>(i);
+  return all;
+}();
 
 // The buttons of a page after the close button, in routing order.
 std::span<const ButtonId> PageButtons(WizardPage page);

@@ -10,8 +10,7 @@
 //   StartMenuShortcut | DesktopMenuEntry | DesktopShortcut PATH TEXT
 //   Service PATH [DESCRIPTION]
 //   DriverSet SLOT=PATH ...         slots x86_install x64_install x86_uninstall x64_uninstall
-//   LicenseText LANGUAGE PATH       the manifest names of core/languages.h:
-//                                   Chinese English Italian German Korean
+//   LicenseText LANGUAGE PATH       a manifest name of core/languages.h (German)
 //
 // Arguments are separated by blanks. A double-quoted run keeps blanks, and "" in
 // it stands for one quote; backslashes are plain characters, so package paths are

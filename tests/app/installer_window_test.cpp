@@ -33,6 +33,10 @@ namespace {
 
 constexpr wchar_t kClass[] = L"InstallerWindowTestClass";
 
+// The language buttons, found by their languages' rows.
+constexpr ButtonId kChinese = LanguageButton(LanguageRowOf(2052)), kEnglish = LanguageButton(LanguageRowOf(1033)),
+                   kItalian = LanguageButton(LanguageRowOf(1040)), kGerman = LanguageButton(LanguageRowOf(1031));
+
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
 class InstallerWindowTest : public ::testing::Test {
@@ -128,9 +132,9 @@ TEST_F(InstallerWindowTest, EachPageVisitsItsWidgetsAndTheButtonsItRoutes) {
 }
 
 TEST_F(InstallerWindowTest, DuringTheFadeInAClickOnAButtonDragsTheWindow) {
-  const POINT p = Centre(p_.button(ButtonId::English));
+  const POINT p = Centre(p_.button(kEnglish));
   Send(WM_LBUTTONDOWN, MK_LBUTTON, At(p.x, p.y));
-  EXPECT_EQ(p_.button(ButtonId::English).state(), ButtonState::Normal);
+  EXPECT_EQ(p_.button(kEnglish).state(), ButtonState::Normal);
   EXPECT_TRUE(p_.dragging());
   SetCursorPos(700, 500);
   Send(WM_MOUSEMOVE, MK_LBUTTON, At(p.x, p.y));
@@ -143,12 +147,12 @@ TEST_F(InstallerWindowTest, DuringTheFadeInAClickOnAButtonDragsTheWindow) {
 
 TEST_F(InstallerWindowTest, PressOnAButtonNeverDragsAndReleaseOutsideResetsIt) {
   Settle();
-  const POINT p = Centre(p_.button(ButtonId::German));
+  const POINT p = Centre(p_.button(kGerman));
   Send(WM_LBUTTONDOWN, MK_LBUTTON, At(p.x, p.y));
-  EXPECT_EQ(p_.button(ButtonId::German).state(), ButtonState::Pressed);
+  EXPECT_EQ(p_.button(kGerman).state(), ButtonState::Pressed);
   EXPECT_FALSE(p_.dragging());
   Send(WM_LBUTTONUP, 0, At(5, 390));
-  EXPECT_EQ(p_.button(ButtonId::German).state(), ButtonState::Normal);
+  EXPECT_EQ(p_.button(kGerman).state(), ButtonState::Normal);
   EXPECT_EQ(p_.fade().page, WizardPage::Language);
 
   // A press outside every button drags even with input enabled.
@@ -159,7 +163,7 @@ TEST_F(InstallerWindowTest, PressOnAButtonNeverDragsAndReleaseOutsideResetsIt) {
 
 TEST_F(InstallerWindowTest, AClickOnALanguageButtonMovesToTheLicensePage) {
   Settle();
-  const POINT p = Centre(p_.button(ButtonId::Italian));
+  const POINT p = Centre(p_.button(kItalian));
   Send(WM_MOUSEMOVE, 0, At(p.x, p.y));
   Send(WM_LBUTTONDOWN, MK_LBUTTON, At(p.x, p.y));
   Send(WM_LBUTTONUP, 0, At(p.x, p.y));
@@ -173,10 +177,10 @@ TEST_F(InstallerWindowTest, AClickOnALanguageButtonMovesToTheLicensePage) {
 
 TEST_F(InstallerWindowTest, AQuietTickPresentsNothingAndAHoverChangeRedrawsTwoButtons) {
   Settle();
-  const POINT english = Centre(p_.button(ButtonId::English));
-  const POINT italian = Centre(p_.button(ButtonId::Italian));
+  const POINT english = Centre(p_.button(kEnglish));
+  const POINT italian = Centre(p_.button(kItalian));
   Send(WM_MOUSEMOVE, 0, At(english.x, english.y));
-  EXPECT_EQ(p_.button(ButtonId::English).state(), ButtonState::Hover);
+  EXPECT_EQ(p_.button(kEnglish).state(), ButtonState::Hover);
   Settle();
 
   constexpr std::uint32_t kSentinel = 0x12345678;
@@ -189,12 +193,12 @@ TEST_F(InstallerWindowTest, AQuietTickPresentsNothingAndAHoverChangeRedrawsTwoBu
   EXPECT_EQ(std::count(bits, bits + kWindowWidth * kWindowHeight, kSentinel), kWindowWidth * kWindowHeight);
 
   Send(WM_MOUSEMOVE, 0, At(italian.x, italian.y));
-  EXPECT_EQ(p_.button(ButtonId::English).state(), ButtonState::Normal);
-  EXPECT_EQ(p_.button(ButtonId::Italian).state(), ButtonState::Hover);
+  EXPECT_EQ(p_.button(kEnglish).state(), ButtonState::Normal);
+  EXPECT_EQ(p_.button(kItalian).state(), ButtonState::Hover);
   p_.OnTimer();
   EXPECT_EQ(p_.presentedFrames(), frames + 1);
   GdiFlush();
-  const SkinRect a = p_.button(ButtonId::English).rect(), b = p_.button(ButtonId::Italian).rect();
+  const SkinRect a = p_.button(kEnglish).rect(), b = p_.button(kItalian).rect();
   int changedInA = 0, changedInB = 0, changedElsewhere = 0;
   for (int y = 0; y < kWindowHeight; ++y)
     for (int x = 0; x < kWindowWidth; ++x) {
@@ -240,18 +244,18 @@ TEST_F(InstallerWindowTest, KeysDoNothingWhileTheWindowFadesIn) {
   EXPECT_EQ(p_.fade().page, WizardPage::Language);
   EXPECT_EQ(p_.fade().mode, WindowMode::Showing);
   EXPECT_FALSE(p_.keyboardFocus().focused);
-  EXPECT_FALSE(p_.button(ButtonId::Chinese).focusRing());
+  EXPECT_FALSE(p_.button(kChinese).focusRing());
 }
 
 TEST_F(InstallerWindowTest, TabAndEnterChooseALanguageAndTheLicensePageStartsOnAgree) {
   Settle();
   // The mouse alone never shows the ring.
-  const POINT p = Centre(p_.button(ButtonId::German));
+  const POINT p = Centre(p_.button(kGerman));
   Send(WM_MOUSEMOVE, 0, At(p.x, p.y));
   Send(WM_LBUTTONDOWN, MK_LBUTTON, At(5, 390));
   Send(WM_LBUTTONUP, 0, At(5, 390));
   Settle();
-  for (ButtonId id : {ButtonId::Close, ButtonId::Chinese, ButtonId::English, ButtonId::German})
+  for (ButtonId id : {ButtonId::Close, kChinese, kEnglish, kGerman})
     EXPECT_FALSE(p_.button(id).focusRing());
 
   Send(WM_KEYDOWN, 'A', kFirstPress);  // not a key the window answers
@@ -260,17 +264,17 @@ TEST_F(InstallerWindowTest, TabAndEnterChooseALanguageAndTheLicensePageStartsOnA
   Send(WM_KEYDOWN, VK_RETURN, kFirstPress);
   Send(WM_KEYDOWN, VK_SPACE, kFirstPress);
   EXPECT_EQ(p_.fade().page, WizardPage::Language);
-  EXPECT_FALSE(p_.button(ButtonId::Chinese).focusRing());
+  EXPECT_FALSE(p_.button(kChinese).focusRing());
   Send(WM_KEYDOWN, VK_TAB, kFirstPress);
-  EXPECT_TRUE(p_.button(ButtonId::Chinese).focusRing()) << "the first Tab lands on the first language";
+  EXPECT_TRUE(p_.button(kChinese).focusRing()) << "the first Tab lands on the first language";
   Send(WM_KEYDOWN, VK_TAB, kFirstPress);
-  EXPECT_TRUE(p_.button(ButtonId::English).focusRing());
-  EXPECT_TRUE(p_.button(ButtonId::English).dirty()) << "the ring is drawn at the next tick";
-  EXPECT_FALSE(p_.button(ButtonId::Chinese).focusRing());
+  EXPECT_TRUE(p_.button(kEnglish).focusRing());
+  EXPECT_TRUE(p_.button(kEnglish).dirty()) << "the ring is drawn at the next tick";
+  EXPECT_FALSE(p_.button(kChinese).focusRing());
   Send(WM_KEYDOWN, VK_RETURN, kFirstPress);
   EXPECT_EQ(p_.fade().page, WizardPage::License);
   EXPECT_EQ(p_.workerParams().languageId, 1033u);
-  EXPECT_FALSE(p_.button(ButtonId::English).focusRing()) << "the ring leaves the page that goes";
+  EXPECT_FALSE(p_.button(kEnglish).focusRing()) << "the ring leaves the page that goes";
 
   // During the cross-fade a key does nothing.
   p_.OnTimer();
@@ -316,7 +320,7 @@ TEST_F(InstallerWindowTest, EscapeDoesWhatTheCloseButtonDoes) {
 
 TEST_F(InstallerWindowTest, TheFocusRingIsDrawnInsideTheFocusedButton) {
   Settle();
-  const SkinRect r = p_.button(ButtonId::English).rect();
+  const SkinRect r = p_.button(kEnglish).rect();
   const std::uint32_t face = p_.surfaces().frame.Pixel(r.x + r.width / 2, r.y + 1);
   Send(WM_KEYDOWN, VK_TAB, kFirstPress);
   Send(WM_KEYDOWN, VK_TAB, kFirstPress);
@@ -482,7 +486,7 @@ TEST_F(InstallerWindowTest, AMoveToAMonitorOfAnotherScaleRedrawsTheWindowAtThatS
   EXPECT_EQ(p_.surfaces().frame.width(), 1412);
   EXPECT_EQ(p_.surfaces().background.height(), 804);
   EXPECT_EQ(p_.presentedFrames(), frames + 1) << "one full frame at once";
-  EXPECT_EQ(p_.button(ButtonId::English).rect().width, 52) << "widgets keep their layout rectangles";
+  EXPECT_EQ(p_.button(kEnglish).rect().width, 52) << "widgets keep their layout rectangles";
 
   // The frame is the 200 % pictures laid one for one on the screen's pixels:
   // below the language buttons only the background (200 + 200), and on the
@@ -517,7 +521,7 @@ TEST_F(InstallerWindowTest, AMoveToAMonitorOfAnotherScaleRedrawsTheWindowAtThatS
     for (int x = 0; x < 1412; ++x, ++checked)
       if (alike(p_.surfaces().frame.Pixel(x, y), over(pixel(*background, x, y), 0))) ++matched;
   EXPECT_EQ(matched, checked) << "background";
-  const SkinRect e = p_.button(ButtonId::English).rect();
+  const SkinRect e = p_.button(kEnglish).rect();
   checked = matched = 0;
   for (int y = 0; y < 2 * e.height; ++y)
     for (int x = 0; x < 2 * e.width; ++x, ++checked) {
@@ -560,27 +564,27 @@ TEST_F(InstallerWindowTest, TheSizeItAsksForAtANewScaleIsTheSizeItTakes) {
 TEST_F(InstallerWindowTest, AtTwiceTheScaleTheMouseMeetsTheButtonsAtTheirScaledPlaces) {
   MoveToDpi(w_.hwnd(), 192, POINT{0, 0});
   Settle();
-  const POINT english = Centre(p_.button(ButtonId::English));
-  const POINT italian = Centre(p_.button(ButtonId::Italian));
+  const POINT english = Centre(p_.button(kEnglish));
+  const POINT italian = Centre(p_.button(kItalian));
 
   // The layout place itself is now in the window's upper left quarter, on no button.
   Send(WM_LBUTTONDOWN, MK_LBUTTON, At(english.x, english.y));
   EXPECT_TRUE(p_.dragging());
-  EXPECT_EQ(p_.button(ButtonId::English).state(), ButtonState::Normal);
+  EXPECT_EQ(p_.button(kEnglish).state(), ButtonState::Normal);
   Send(WM_LBUTTONUP, 0, At(english.x, english.y));
 
   // A hover change redraws exactly the two buttons' scaled rectangles.
   Send(WM_MOUSEMOVE, 0, At(2 * english.x, 2 * english.y));
-  EXPECT_EQ(p_.button(ButtonId::English).state(), ButtonState::Hover);
+  EXPECT_EQ(p_.button(kEnglish).state(), ButtonState::Hover);
   Settle();
   constexpr std::uint32_t kSentinel = 0x12345678;
   GdiFlush();
   std::fill(p_.surfaces().frame.bits(), p_.surfaces().frame.bits() + 1412 * 804, kSentinel);
   Send(WM_MOUSEMOVE, 0, At(2 * italian.x + 1, 2 * italian.y + 1));
-  EXPECT_EQ(p_.button(ButtonId::Italian).state(), ButtonState::Hover);
+  EXPECT_EQ(p_.button(kItalian).state(), ButtonState::Hover);
   p_.OnTimer();
   const std::vector<std::uint32_t> bits = FramePixels(p_);
-  const SkinRect a = p_.scale().Cover(p_.button(ButtonId::English).rect()), b = p_.scale().Cover(p_.button(ButtonId::Italian).rect());
+  const SkinRect a = p_.scale().Cover(p_.button(kEnglish).rect()), b = p_.scale().Cover(p_.button(kItalian).rect());
   int changedInA = 0, changedInB = 0, changedElsewhere = 0;
   for (int y = 0; y < 804; ++y)
     for (int x = 0; x < 1412; ++x) {
@@ -594,11 +598,11 @@ TEST_F(InstallerWindowTest, AtTwiceTheScaleTheMouseMeetsTheButtonsAtTheirScaledP
   EXPECT_EQ(changedElsewhere, 0);
 
   // The last screen pixel of the Italian button still hits it; the next does not.
-  const SkinRect r = p_.button(ButtonId::Italian).rect();
+  const SkinRect r = p_.button(kItalian).rect();
   Send(WM_MOUSEMOVE, 0, At(2 * (r.x + r.width) - 1, 2 * (r.y + r.height) - 1));
-  EXPECT_EQ(p_.button(ButtonId::Italian).state(), ButtonState::Hover);
+  EXPECT_EQ(p_.button(kItalian).state(), ButtonState::Hover);
   Send(WM_MOUSEMOVE, 0, At(2 * (r.x + r.width), 2 * (r.y + r.height) - 1));
-  EXPECT_EQ(p_.button(ButtonId::Italian).state(), ButtonState::Normal);
+  EXPECT_EQ(p_.button(kItalian).state(), ButtonState::Normal);
 
   Send(WM_MOUSEMOVE, 0, At(2 * italian.x, 2 * italian.y));
   Send(WM_LBUTTONDOWN, MK_LBUTTON, At(2 * italian.x, 2 * italian.y));
@@ -676,7 +680,7 @@ std::u16string ProgramFiles() {
 // between really changed them.
 TEST_F(InstallerWindowTest, EnglishGermanEnglishLeavesWhatTheFirstEnglishLeft) {
   Settle();
-  const POINT english = Centre(p_.button(ButtonId::English));
+  const POINT english = Centre(p_.button(kEnglish));
   Send(WM_LBUTTONDOWN, MK_LBUTTON, At(english.x, english.y));
   Send(WM_LBUTTONUP, 0, At(english.x, english.y));
   ASSERT_EQ(p_.fade().page, WizardPage::License);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/languages.h"
 #include "core/text16.h"
 
 namespace touch {
@@ -254,6 +255,13 @@ TEST(SetupCommandLine, UsageNamesEverySwitch) {
     EXPECT_NE(usage.find(written), std::u16string::npos) << N(written);
   }
   EXPECT_NE(usage.find(u"/D=PATH"), std::u16string::npos);
+  // ...and the /lang= line every language's name.
+  const std::size_t lang = usage.find(u"/lang=NAME");
+  ASSERT_NE(lang, std::u16string::npos);
+  const std::u16string line = usage.substr(lang, usage.find(u"\r\n", lang) - lang);
+  for (const Language& l : kLanguages)
+    EXPECT_NE(line.find(std::u16string(l.settingsName.begin(), l.settingsName.end())), std::u16string::npos)
+        << l.settingsName;
 }
 
 TEST(SetupCommandLine, Description) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/languages.h"
 #include "core/local_folder.h"
 #include "core/settings.h"
 
@@ -62,8 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A drive's root is kept as "C:", which reads as the root once a backslash follows.
   Check(settings.path == kDefault ||
         (NormalLocalFolder(settings.path + u"\\", normal) && normal == settings.path));
-  const std::uint32_t id = settings.languageId;
-  Check(id == 1033 || id == 2052 || id == 1040 || id == 1031 || id == 1042);
+  Check(FindLanguage(settings.languageId) != nullptr);
   Check(file.writes <= 1);
   // TinyXML does not promise to print back what it read from a malformed document
   // (a declaration with mixed quotes, bytes of an undeclared encoding), so the

@@ -7,6 +7,9 @@
 namespace touch {
 namespace {
 
+// License codes as packages carry them.
+constexpr std::uint8_t kLicenseChinese = 0, kLicenseEnglish = 1, kLicenseGerman = 3;
+
 // A package with a fixed set of files and the script under test.
 class InstallScriptTest : public ::testing::Test {
  protected:

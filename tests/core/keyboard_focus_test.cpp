@@ -7,6 +7,11 @@
 namespace touch {
 namespace {
 
+// The language buttons, found by their languages' rows.
+constexpr ButtonId kChinese = LanguageButton(LanguageRowOf(2052)), kEnglish = LanguageButton(LanguageRowOf(1033)),
+                   kItalian = LanguageButton(LanguageRowOf(1040)), kGerman = LanguageButton(LanguageRowOf(1031)),
+                   kKorean = LanguageButton(LanguageRowOf(1042));
+
 TEST(KeyboardFocus, KeysAndTheirCommands) {
   struct Case {
     std::uint32_t key;
@@ -45,10 +50,10 @@ std::vector<ButtonId> Walk(WizardPage page, int direction, int n) {
 
 TEST(KeyboardFocus, TabOrderOfEachPageWrapsThroughTheCloseButton) {
   using B = ButtonId;
-  EXPECT_EQ(StartFocus(WizardPage::Language), B::Chinese);
+  EXPECT_EQ(StartFocus(WizardPage::Language), kChinese);
   EXPECT_EQ(Walk(WizardPage::Language, 1, 7),
-            (std::vector<B>{B::English, B::Italian, B::German, B::Korean, B::Close, B::Chinese, B::English}));
-  EXPECT_EQ(Walk(WizardPage::Language, -1, 2), (std::vector<B>{B::Close, B::Korean}));
+            (std::vector<B>{kEnglish, kItalian, kGerman, kKorean, B::Close, kChinese, kEnglish}));
+  EXPECT_EQ(Walk(WizardPage::Language, -1, 2), (std::vector<B>{B::Close, kKorean}));
   EXPECT_EQ(StartFocus(WizardPage::License), B::Agree);
   EXPECT_EQ(Walk(WizardPage::License, 1, 4), (std::vector<B>{B::Disagree, B::Close, B::Browse, B::Agree}));
   EXPECT_EQ(Walk(WizardPage::License, -1, 3), (std::vector<B>{B::Browse, B::Close, B::Disagree}));
@@ -104,14 +109,14 @@ TEST(KeyboardFocus, APageChangeTakesTheFocusAway) {
   f.Move(1);
   f.Move(1);
   EXPECT_FALSE(f.FollowPage(WizardPage::Language)) << "the same page keeps the focus";
-  EXPECT_EQ(f.button, ButtonId::English);
+  EXPECT_EQ(f.button, kEnglish);
   EXPECT_TRUE(f.focused);
   EXPECT_TRUE(f.FollowPage(WizardPage::License));
   EXPECT_FALSE(f.focused) << "an Enter meant for the last page presses nothing here";
   f.Move(1);
   EXPECT_EQ(f.button, ButtonId::Agree);
   // A focus left on a button of another page moves on from the close button.
-  f.button = ButtonId::Chinese;
+  f.button = kChinese;
   f.Move(1);
   EXPECT_EQ(f.button, ButtonId::Browse);
 }

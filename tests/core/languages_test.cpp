@@ -11,13 +11,14 @@
 #include "core/run_log.h"
 #include "core/text16.h"
 #include "core/texts.h"
+#include "core/wizard_state.h"
 
 namespace touch {
 namespace {
 
-TEST(Languages, EveryNameCodeButtonAndPictureBelongsToOneRow) {
+TEST(Languages, EveryNameCodeAndPictureBelongsToOneRow) {
   std::set<std::uint32_t> ids;
-  std::set<int> licenses, buttons, pictures;
+  std::set<int> licenses, pictures;
   std::set<std::string_view> settingsNames, manifestNames;
   std::set<std::u16string_view> logNames;
   for (const Language& l : kLanguages) {
@@ -27,7 +28,6 @@ TEST(Languages, EveryNameCodeButtonAndPictureBelongsToOneRow) {
     EXPECT_TRUE(settingsNames.insert(l.settingsName).second);
     EXPECT_TRUE(manifestNames.insert(l.manifestName).second);
     EXPECT_TRUE(logNames.insert(l.logName).second);
-    EXPECT_TRUE(buttons.insert(static_cast<int>(l.button)).second);
     // Each button takes three pictures: normal, pressed, hover.
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(pictures.insert(l.firstImage + i).second) << l.firstImage + i;
   }
@@ -38,7 +38,7 @@ TEST(Languages, EachRowIsWhatItsIdGets) {
     SCOPED_TRACE(l.id);
     EXPECT_EQ(FindLanguage(l.id), &l);
     EXPECT_EQ(&LanguageOrDefault(l.id), &l);
-    EXPECT_EQ(&LanguageOfButton(l.button), &l);
+    EXPECT_EQ(&LanguageOfButton(LanguageButton(LanguageColumn(l))), &l);
     EXPECT_EQ(LanguageToLicenseCode(l.id), l.license);
     EXPECT_EQ(ToUtf8(DescribeLanguage(l.id)), ToUtf8(l.logName) + " (" + std::to_string(l.id) + ")");
   }
@@ -58,7 +58,19 @@ TEST(Languages, AnIdWithoutARowGetsTheDefault) {
 TEST(Languages, TheLanguagePageShowsOneButtonPerRowInTableOrder) {
   const auto buttons = PageButtons(WizardPage::Language);
   ASSERT_EQ(buttons.size(), kLanguageCount);
-  for (std::size_t i = 0; i < kLanguageCount; ++i) EXPECT_EQ(buttons[i], kLanguages[i].button) << i;
+  for (std::size_t row = 0; row < kLanguageCount; ++row) {
+    EXPECT_EQ(buttons[row], LanguageButton(row)) << row;
+    EXPECT_TRUE(IsLanguageButton(buttons[row])) << row;
+    EXPECT_EQ(LanguageRowOfButton(buttons[row]), row);
+  }
+}
+
+TEST(Languages, NoOtherButtonIsALanguages) {
+  const Language& fallback = LanguageOrDefault(kDefaultLanguageId);
+  for (ButtonId b : {ButtonId::Close, ButtonId::Browse, ButtonId::Agree, ButtonId::Disagree, ButtonId::InstallNow}) {
+    EXPECT_FALSE(IsLanguageButton(b)) << static_cast<int>(b);
+    EXPECT_EQ(&LanguageOfButton(b), &fallback);
+  }
 }
 
 TEST(Languages, EachRowReadsItsOwnColumnOfTexts) {

@@ -175,7 +175,7 @@ TEST(Routing, CloseButtonFirstAndOneButtonTakesThePoint) {
     std::string calls;  // button:available
   };
   const Case cases[] = {
-      {WizardPage::Language, ButtonId::Italian, "0:1 1:1 2:1 3:1 4:0 5:0 "},
+      {WizardPage::Language, LanguageButton(LanguageRowOf(1040)), "0:1 1:1 2:1 3:1 4:0 5:0 "},
       {WizardPage::Language, ButtonId::Close, "0:1 1:0 2:0 3:0 4:0 5:0 "},
       {WizardPage::License, ButtonId::Browse, "0:1 6:1 7:0 8:0 "},
       {WizardPage::Device, ButtonId::Close, "0:1 9:0 "},
