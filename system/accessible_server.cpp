@@ -145,27 +145,13 @@ class AccessibleObject final : public IAccessible {
     return S_FALSE;  // a simple element: the reader asks this object about it
   }
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-    const AccessibleView view = View();
-    if (name) *name = nullptr;
-    if (!server_) return RPC_E_DISCONNECTED;
-    if (IsSelf(child)) return ReturnText(view.name, name);
-    const AccessibleItem* item = ItemOf(view, child);
-    return item ? ReturnText(item->name, name) : E_INVALIDARG;
+    return TextOf(child, name, &AccessibleView::name, &AccessibleItem::name);
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-    const AccessibleView view = View();
-    if (value) *value = nullptr;
-    if (!server_) return RPC_E_DISCONNECTED;
-    if (IsSelf(child)) return S_FALSE;
-    const AccessibleItem* item = ItemOf(view, child);
-    return item ? ReturnText(item->value, value) : E_INVALIDARG;
+    return TextOf(child, value, nullptr, &AccessibleItem::value);
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
-    const AccessibleView view = View();
-    if (description) *description = nullptr;
-    if (!server_) return RPC_E_DISCONNECTED;
-    if (IsSelf(child)) return ReturnText(view.description, description);
-    return ItemOf(view, child) ? S_FALSE : E_INVALIDARG;
+    return TextOf(child, description, &AccessibleView::description, nullptr);
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
     if (!role) return E_POINTER;
@@ -325,6 +311,18 @@ class AccessibleObject final : public IAccessible {
   ~AccessibleObject() = default;
 
   AccessibleView View() const { return server_ ? server_->source().Describe() : AccessibleView{}; }
+  // A text property of the client (`self`) or of a child (`item`); null for one
+  // that has none, which is answered with S_FALSE, as an empty text is.
+  HRESULT TextOf(const VARIANT& child, BSTR* out, std::u16string AccessibleView::*self,
+                 std::u16string AccessibleItem::*item) const {
+    if (out) *out = nullptr;
+    if (!server_) return RPC_E_DISCONNECTED;
+    const AccessibleView view = View();
+    if (IsSelf(child)) return self ? ReturnText(view.*self, out) : S_FALSE;
+    const AccessibleItem* found = ItemOf(view, child);
+    if (!found) return E_INVALIDARG;
+    return item ? ReturnText(found->*item, out) : S_FALSE;
+  }
   static bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
   static const AccessibleItem* ItemOf(const AccessibleView& view, const VARIANT& child) {
     if (child.vt != VT_I4 || child.lVal < 1 || static_cast<std::size_t>(child.lVal) > view.items.size()) return nullptr;
