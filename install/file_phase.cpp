@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "core/disk_path.h"
+#include "core/kept_aside.h"
+#include "core/path_helpers.h"
 #include "system/file_write.h"
 #include "system/full_path.h"
 #include "system/link_guard.h"
+#include "system/path_exists.h"
 #include "system/win_handles.h"
 
 namespace touch {
@@ -27,6 +30,18 @@ FileWriteOutcome WritePackageFile(const InstallRun& run, const std::u16string& p
 // file found there is left for its turn); it leaves a whole new file or nothing.
 bool WriteNewPackageFile(const InstallRun& run, const std::u16string& path, const PackageFile& file) {
   return WriteWholeOrNothing(path, run.productPlace, file.data.get(), file.size, CREATE_NEW).ok;
+}
+
+// A file that is there already (the user's own, or one an earlier installation
+// did not record) is renamed aside in its folder rather than overwritten, so that a
+// rollback can put it back. Where that cannot be done (the name would be too long,
+// a file of the aside name is there, the file is held) it is written over as before.
+void KeepAside(InstallRun& run, const std::u16string& path) {
+  std::u16string aside;
+  if (!FileExists(path) || IsLinkEntry(path) || !KeptAsidePath(path, aside)) return;
+  if (!MoveFileExW(W(path), W(aside), 0)) return;
+  run.keptAside.push_back(aside);
+  run.report.Event(u"file " + path + u" was there before: kept aside as " + FileNameOf(aside));
 }
 
 struct FileJob {
@@ -103,6 +118,7 @@ void WriteFileRun(InstallRun& run, std::size_t first, std::size_t end) {
       if (!records.empty()) run.journal.WriteAhead(records);
       if (jobs.size() > 1) MakeAhead(run, jobs);
     }
+    if (!job.madeAhead && job.inside) KeepAside(run, job.path);
     FileWriteOutcome result =
         job.madeAhead ? FileWriteOutcome{FileWrite::Written, 0}
         : job.inside  ? WritePackageFile(run, job.path, *job.file)

@@ -84,6 +84,8 @@ bool KeepInstallation(InstallRun& run) {
     RollBackInstallation(run);
     return false;
   }
+  // The files kept aside were replaced for good, as an installation replaces them.
+  for (const std::u16string& aside : run.keptAside) DeleteEntryItself(aside, run.productPlace);
   report.AdvanceTo(report.stepsTotal());  // full at completion, whatever was passed over
   if (run.restartRequired) {
     report.Event(u"installation: a driver is in place once the machine restarts (exit code 3010)");
@@ -113,9 +115,10 @@ void RollBackInstallation(InstallRun& run) {
   }
   run.journal.Discard();
   if (run.haveLogPath) ClearInstallMarker(run.logPath);
-  if (run.haveInstallRoot) RemoveEmptyFolders(run.Tree().extractionRoot);
-  // Fails harmlessly while the company folder holds anything else.
-  if (run.haveCompanyDir) RemoveDirectoryW(W(run.companyDir));
+  // Only the folders this run made go, deepest first; each fails harmlessly while
+  // it holds anything else.
+  for (auto folder = run.madeFolders.rbegin(); folder != run.madeFolders.rend(); ++folder)
+    RemoveDirectoryW(W(*folder));
   RemoveRecordedFolders(run.log);
   report.Status(kProgressCancelled, nullptr, kCancelPauseMs);
 }

@@ -1,6 +1,7 @@
 // The installation's folders; see install_folders.h.
 #include "install/install_folders.h"
 
+#include "core/disk_path.h"
 #include "core/install_folder.h"
 #include "core/path_helpers.h"
 #include "core/text16.h"
@@ -43,6 +44,15 @@ void TakeProductPlace(InstallRun& run) {
   if (!FinalPathOf(root, run.productPlace)) run.productPlace.clear();
 }
 
+// The package's folders below the product folder that are not there yet, each
+// before those below it.
+void NoteMissingDirs(InstallRun& run, const PackageDir& dir) {
+  std::u16string path;
+  if (DiskPathOf(run.Tree(), dir, path) && !PathExists(path)) run.madeFolders.push_back(path);
+  for (const auto& sub : dir.subDirs)
+    if (sub) NoteMissingDirs(run, *sub);
+}
+
 }  // namespace
 
 void PrepareInstallFolders(InstallRun& run) {
@@ -61,7 +71,10 @@ void PrepareInstallFolders(InstallRun& run) {
   // and is taken over only when others could change it (a user may have made it
   // beforehand, to change what the service runs after the installation).
   if (run.haveCompanyDir && !PathExists(run.companyDir)) {
-    if (CreateDirectoryW(W(run.companyDir), nullptr)) ProtectInstallFolder(run.companyDir);
+    if (CreateDirectoryW(W(run.companyDir), nullptr)) {
+      run.madeFolders.push_back(run.companyDir);
+      ProtectInstallFolder(run.companyDir);
+    }
   } else if (run.haveCompanyDir) {
     TakeOverIfOthersCanChange(run, run.companyDir);
   }
@@ -76,6 +89,10 @@ void PrepareInstallFolders(InstallRun& run) {
   // folders below it included, before the log and the files go in.
   const bool found = run.haveInstallRoot && PathExists(tree.extractionRoot);
   if (found) TakeOverIfOthersCanChange(run, tree.extractionRoot);
+  if (run.haveInstallRoot && !found) run.madeFolders.push_back(tree.extractionRoot);
+  if (run.haveInstallRoot)
+    for (const auto& dir : tree.rootDirs)
+      if (dir) NoteMissingDirs(run, *dir);
   // The log lies in the folder the files go to; without it the installation
   // still runs, and a successful one writes its log at the end.
   if (run.haveInstallRoot) {

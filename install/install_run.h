@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/install_log.h"
 #include "core/install_plan.h"
@@ -57,6 +58,13 @@ struct InstallRun {
   // A driver's install batch said that the driver is in place only after a restart.
   bool restartRequired = false;
   std::uint64_t bytesWritten = 0;  // package and system-folder files, for the uninstall entry
+  // Files that were there before and were renamed aside for the package's own
+  // (core/kept_aside.h): the rollback puts them back, a completed run deletes them.
+  std::vector<std::u16string> keptAside;
+  // The product's folders that this run made (the company folder, the product
+  // folder, the package's folders), top first: the only ones its rollback takes
+  // away, once empty. A folder that was there before stays.
+  std::vector<std::u16string> madeFolders;
 };
 
 }  // namespace touch

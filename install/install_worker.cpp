@@ -26,6 +26,7 @@
 #include "install/progress_message.h"
 #include "install/service_phase.h"
 #include "install/shell_entries.h"
+#include "install/target_check.h"
 #include "system/process_control.h"
 
 namespace touch {
@@ -142,8 +143,10 @@ void Execute(InstallRun& run) {
   } else {
     EnableDebugPrivilege();
     // Nothing is removed, made or written when a link stands where the
-    // installation goes: the run ends as a failed one that changed nothing.
-    if (RefuseLinkedPlaces(run)) {
+    // installation goes, or when the target shows already that the installation
+    // could not be completed there: the run ends as a failed one that changed
+    // nothing, and an earlier installation stays as it was.
+    if (RefuseLinkedPlaces(run) || RefuseUnfitTarget(run)) {
       report.Event(u"installation: refused");
     } else {
       RunPhases(run, kPreparation);

@@ -1,6 +1,7 @@
 // Carries out the undo rules of the install log on the machine.
 #include "removal/undo_record.h"
 
+#include "core/kept_aside.h"
 #include "core/path_helpers.h"
 #include "removal/record_scope.h"
 #include "core/text16.h"
@@ -25,6 +26,17 @@ void DeleteRecordedFile(const std::u16string& path, UndoPass pass, const UndoHoo
       path, pass == UndoPass::RemovalDelete ? WhenHeld::DeleteAtRestart : WhenHeld::Leave, place);
   if ((result == FileDeletion::AtRestart || result == FileDeletion::Failed) && hooks.fileLeft)
     hooks.fileLeft(path, result == FileDeletion::AtRestart);
+}
+
+// A file that was there before the installation and waited aside while the
+// package's file of that name stood in its place comes back once that file is gone.
+// Like every entry the removal touches, the file kept aside must be no link and
+// lie below the place.
+void PutBackKeptFile(const std::u16string& path, const std::u16string& place) {
+  std::u16string aside;
+  if (!KeptAsidePath(path, aside) || !FileExists(aside) || PathExists(path) || IsLinkEntry(aside)) return;
+  if (!place.empty() && !ResolvedPathBelow(aside, place)) return;
+  MoveFileExW(W(aside), W(path), 0);
 }
 
 void StopProgramOf(const std::u16string& path) {
@@ -118,6 +130,7 @@ void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hook
   switch (action) {
     case UndoAction::RemoveFile:
       DeleteRecordedFile(text, pass, hooks, place);
+      if (record.type == LogFile) PutBackKeptFile(text, place);
       break;
     case UndoAction::StopProgram:
       StopProgramOf(text);
@@ -127,6 +140,7 @@ void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hook
         StopProgramOf(text);
         DeleteRecordedFile(text, pass, hooks, place);
       }
+      if (record.type == LogFile) PutBackKeptFile(text, place);
       break;
     case UndoAction::RunUninstallBatch:
       RunUninstallBatch(text, pass, hooks);

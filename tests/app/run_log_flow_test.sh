@@ -2,8 +2,8 @@
 # setup.exe with a settings file that asks for a run log (the Log attribute), each
 # scenario in a fresh prefix, unattended with the device present:
 #   log-locked      a product file held open by another program: the log names the
-#                   file, the system's error and text, every record rolled back and
-#                   exit code 1603
+#                   file, the system's error and text, found before the first change,
+#                   and exit code 1603
 #   log-success     the log, relative to setup.exe's folder, follows the whole
 #                   installation and ends with exit code 0
 #   log-absent      no Log: no run log is written anywhere in the prefix, and the
@@ -66,16 +66,12 @@ case $scenario in
     expect_line "$log" '  setup [0-9.]+ started: .*setup\.exe on Windows'
     expect_line "$log" '  settings .*script\.ini: language English \(1033\), license accepted'
     held='C:\\Program Files \(x86\)\\Orvanel\\Touch Panel\\touchsvc\.exe'
-    expect_line "$log" "  file $held: failed, error 32: [A-Za-z]"
-    expect_line "$log" '  phase: rollback$'
-    expect_line "$log" '  rollback: LogFile C:\\Program Files \(x86\)\\Orvanel\\Touch Panel\\'
-    expect_line "$log" '  rollback: LogRegistryKey HKLM\\SOFTWARE\\OrvanelV5$'
-    expect_line "$log" '  installation: rolled back$'
+    # Found before the first change: no phase began, nothing was made.
+    expect_line "$log" "  before any change, file can be replaced $held: failed, error 32: [A-Za-z]"
+    expect_line "$log" '  installation: refused$'
     expect_last_line "$log" '  exit code 1603: the installation failed and was rolled back$'
-    # After the failure only what runs regardless is noted: the product key, then the rollback.
-    ! tr -d '\r' < "$log" | grep -Eq 'phase: (drivers|services)|driver batch' ||
-      gui_fail "the log tells of steps after the failure"
-    # Rolled back: only the held file, which is not the installation's, is left.
+    ! tr -d '\r' < "$log" | grep -Eq 'phase: |driver batch' || gui_fail "the log tells of steps after the failure"
+    # Only the held file, which is not the installation's, is there.
     [ "$(cd "$WINEPREFIX/$GUI_PRODUCT" && find . -type f)" = ./touchsvc.exe ] ||
       gui_fail "files left: $(cd "$WINEPREFIX/$GUI_PRODUCT" && find . -type f | tr '\n' ' ')"
     ! wine_reg_query32 "$GUI_KEY" MainAppPath >/dev/null 2>&1 || gui_fail "product key left behind"

@@ -281,7 +281,7 @@ TEST_F(InstallWorkerTest, JournalKeepsUpWithEveryChange) {
 TEST_F(InstallWorkerTest, MissingBaseFolderLevelsAreCreatedAndTakenAway) {
   struct Case {
     const char* what;
-    bool fail;       // a file that cannot be created: rollback instead of removal
+    bool fail;       // a service that cannot be created: rollback instead of removal
     bool bystander;  // a file someone else puts into the upper level meanwhile
   };
   const Case cases[] = {
@@ -298,8 +298,13 @@ TEST_F(InstallWorkerTest, MissingBaseFolderLevelsAreCreatedAndTakenAway) {
     pkg.root = kProduct;
     pkg.AddFile(u"panel.exe", "panel");
     pkg.AddFile(u"data\\config.ini", "[touch]");
-    // Too long a path for the system: this file cannot be created.
-    if (c.fail) pkg.AddFile(std::u16string(240, u'n') + u".txt", "too long");
+    // A service whose name another one's display name takes: it cannot be
+    // created, after the folders and the files are made.
+    if (c.fail) {
+      ASSERT_NO_FATAL_FAILURE(BlockServiceName());
+      pkg.AddFile(u"touchsvc.exe", "service");
+      pkg.script.Service(u"touchsvc.exe", std::u16string(u"Touch screen service"));
+    }
     pkg.script.CompanyFolder(kCompany);
     pkg.script.ProductFolder(kProduct);
     Load(BuildPackageBytes(pkg));
@@ -309,11 +314,11 @@ TEST_F(InstallWorkerTest, MissingBaseFolderLevelsAreCreatedAndTakenAway) {
     const std::u16string logPath = InstallFolder(base) + u"\\uninstall.log";
     std::vector<std::pair<int, std::u16string>> loggedAtError;
     host.react = [&](const Message& m, InstallPlan&) {
-      if (m.code == 11) loggedAtError = LogOnDisk(logPath);
+      if (m.code == 13) loggedAtError = LogOnDisk(logPath);
     };
     ASSERT_TRUE(host.Install(params));
     if (c.fail) {
-      EXPECT_EQ(OnlyCodes(host.messages(), {11, 18}).size(), 2u) << Show(host.messages());
+      EXPECT_EQ(OnlyCodes(host.messages(), {13, 18}).size(), 2u) << Show(host.messages());
       ASSERT_GE(loggedAtError.size(), 2u);
       EXPECT_EQ(loggedAtError[0], (std::pair<int, std::u16string>{LogFolder, upper}));
       EXPECT_EQ(loggedAtError[1], (std::pair<int, std::u16string>{LogFolder, base}));

@@ -84,6 +84,33 @@ inline std::vector<std::pair<int, std::u16string>> LogOnDisk(const std::u16strin
   return out;
 }
 
+// A file of the package that another program makes and holds open, without
+// sharing, from the moment the first file is reported: it then fails in its turn
+// among the files (one held from the start is found by the checks before the
+// first change). OnMessage goes into the host's react.
+class HeldFromFirstFile {
+ public:
+  explicit HeldFromFirstFile(std::u16string path) : path_(std::move(path)) {}
+  void OnMessage(const Message& m) {
+    if (m.code != 0 || taken_) return;
+    taken_ = true;
+    file_.reset(CreateFileW(W(path_), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                            nullptr));
+    EXPECT_TRUE(file_) << GetLastError();
+  }
+  void Release() { file_.reset(); }
+  // Lets go and deletes the file the holder made.
+  void Remove() {
+    Release();
+    DeleteFileW(W(path_));
+  }
+
+ private:
+  std::u16string path_;
+  UniqueFile file_;
+  bool taken_ = false;
+};
+
 // Another service already uses the display name the product's service needs, so
 // the product's service cannot be created.
 inline void BlockServiceName() {

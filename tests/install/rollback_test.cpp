@@ -24,7 +24,8 @@ namespace touch::test {
 namespace {
 
 // A file whose installed path would exceed 259 characters fails like a file that
-// cannot be created; nothing is written under a shortened name.
+// cannot be created, found before the first change; nothing is written under a
+// shortened name.
 TEST_F(InstallWorkerTest, OverlongPathFailsWithoutCuttingIt) {
   PackageSpec pkg;
   pkg.root = kProduct;
@@ -49,25 +50,17 @@ TEST_F(InstallWorkerTest, OverlongPathFailsWithoutCuttingIt) {
   };
   ASSERT_TRUE(host.Install(Params(true)));
   EXPECT_EQ(host.messages(), (std::vector<Message>{{11, overlong}, {18, u""}})) << Show(host.messages());
-  // While the error was shown, only the files before it existed, and the log on
-  // disk listed exactly those.
-  std::set<std::u16string> written;
-  std::vector<std::pair<int, std::u16string>> logged;
-  for (const std::u16string& path : InstalledFiles()) {
-    if (path == overlong) break;
-    written.insert(path);
-    logged.push_back({LogFile, path});
-  }
-  EXPECT_EQ(loggedWhileReported, logged);
-  written.insert(logPath);
-  EXPECT_EQ(whileReported, written);
+  // While the error was shown, nothing had been made: no file, no log.
+  EXPECT_TRUE(loggedWhileReported.empty());
+  EXPECT_TRUE(whileReported.empty()) << ToUtf8(*whileReported.begin());
   EXPECT_EQ(Difference(before, Snapshot()), "");
 }
 
 
 TEST_F(InstallWorkerTest, LockedFileRollsBackEverything) {
   Load(MakePackage());
-  // A file of the package, left by something else and held open without sharing.
+  // A file of the package, made by something else and held open without sharing
+  // once the files are being written.
   const std::vector<std::u16string> files = InstalledFiles();
   const std::u16string locked = Installed(u"panel.exe");
   auto lockedAt = std::find(files.begin(), files.end(), locked);
@@ -75,9 +68,7 @@ TEST_F(InstallWorkerTest, LockedFileRollsBackEverything) {
   ASSERT_NE(lockedAt, files.begin()) << "the fixture needs files written before the locked one";
   CreateDirectoryW(W(target_ + u"\\" + kCompany), nullptr);
   CreateDirectoryW(W(InstallFolder(target_)), nullptr);
-  UniqueFile holder(CreateFileW(W(locked), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  ASSERT_TRUE(holder);
+  HeldFromFirstFile holder(locked);
   // Only a successful installation clears the company's shared documents.
   const std::u16string shared = Folder(CSIDL_COMMON_DOCUMENTS) + u"\\" + kCompany;
   ASSERT_TRUE(CreateDirectoryW(W(shared), nullptr));
@@ -89,6 +80,7 @@ TEST_F(InstallWorkerTest, LockedFileRollsBackEverything) {
   const std::u16string logPath = InstallFolder(target_) + u"\\uninstall.log";
   std::vector<std::pair<int, std::u16string>> loggedAtError;
   host.react = [&](const Message& m, InstallPlan&) {
+    holder.OnMessage(m);
     if (m.code == 11) loggedAtError = LogOnDisk(logPath);
   };
   // The run log of this failure, kept where the comparison does not look.
@@ -97,7 +89,7 @@ TEST_F(InstallWorkerTest, LockedFileRollsBackEverything) {
   params.runLog = RunLogFile::Open(runLogPath);
   ASSERT_TRUE(params.runLog);
   ASSERT_TRUE(host.Install(params));
-  holder.reset();
+  holder.Remove();
   params.runLog.reset();
   plan_.workerParams.runLog.reset();
   std::vector<std::pair<int, std::u16string>> loggedBefore;
@@ -183,20 +175,19 @@ TEST_F(InstallWorkerTest, RetryWritesTheSameFileOnceItIsReleased) {
     CreateDirectoryW(W(target_), nullptr);
     CreateDirectoryW(W(target_ + u"\\" + kCompany), nullptr);
     CreateDirectoryW(W(InstallFolder(target_)), nullptr);
-    UniqueFile holder(CreateFileW(W(locked), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(holder);
+    HeldFromFirstFile holder(locked);
     TestHost host(plan_);
+    host.react = [&](const Message& m, InstallPlan&) { holder.OnMessage(m); };
     int asked = 0;
     host.answerRetry = [&](const Message& m) {
       EXPECT_EQ(m.text, locked);
       if (asked++ < c.retriesWhileHeld) return true;
       if (!c.releaseThenRetry) return false;
-      holder.reset();
+      holder.Release();
       return true;
     };
     ASSERT_TRUE(host.Install(Params()));
-    holder.reset();
+    holder.Release();
     const std::size_t boxes = static_cast<std::size_t>(c.retriesWhileHeld) + 1;
     EXPECT_EQ(host.fileErrors(), std::vector<std::uint32_t>(boxes, ERROR_SHARING_VIOLATION)) << Show(host.messages());
     if (c.releaseThenRetry) {
@@ -236,9 +227,7 @@ TEST_F(InstallWorkerTest, ProductKeyAndMenuFoldersAreRecordedAfterAFailure) {
   const std::u16string locked = Installed(u"panel.exe");  // files are written before it
   CreateDirectoryW(W(target_ + u"\\" + kCompany), nullptr);
   CreateDirectoryW(W(InstallFolder(target_)), nullptr);
-  UniqueFile holder(CreateFileW(W(locked), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  ASSERT_TRUE(holder);
+  HeldFromFirstFile holder(locked);
   std::set<std::u16string> before = Snapshot();
 
   // What the machine shows when the error is reported and when the rollback
@@ -259,6 +248,7 @@ TEST_F(InstallWorkerTest, ProductKeyAndMenuFoldersAreRecordedAfterAFailure) {
   bool deletionSeen = false;
   TestHost host(plan_);
   host.react = [&](const Message& m, InstallPlan&) {
+    holder.OnMessage(m);
     if (m.code == 11) atError = look();
     if (m.code == 1 && !deletionSeen) {
       deletionSeen = true;
@@ -266,7 +256,7 @@ TEST_F(InstallWorkerTest, ProductKeyAndMenuFoldersAreRecordedAfterAFailure) {
     }
   };
   ASSERT_TRUE(host.Install(Params()));
-  holder.reset();
+  holder.Remove();
 
   EXPECT_EQ(OnlyCodes(host.messages(), {11, 14, 18}), (std::vector<Message>{{11, locked}, {14, u""}, {18, u""}}))
       << Show(host.messages());
@@ -283,6 +273,52 @@ TEST_F(InstallWorkerTest, ProductKeyAndMenuFoldersAreRecordedAfterAFailure) {
   for (const std::u16string& entry : before)
     if (entry.rfind(u"reg:" + key, 0) != 0 && entry.rfind(menuFolder + u"\\", 0) != 0) expected.insert(entry);
   EXPECT_EQ(Difference(expected, Snapshot()), "");
+}
+
+// What was in the product folder before the installation: a file the package
+// replaces is kept aside, put back by the rollback and deleted once the
+// installation is complete; the folders that were there, an empty one among them,
+// stay either way.
+TEST_F(InstallWorkerTest, WhatWasThereBeforeOutlivesTheRollback) {
+  struct Case {
+    const char* what;
+    bool fails;
+  } const cases[] = {{"rolled back", true}, {"completed", false}};
+  const std::u16string programFiles = Folder(CSIDL_PROGRAM_FILES);
+  const std::string mine = "the user's own settings";
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    target_ = programFiles + u"\\Kept" + static_cast<char16_t>(u'0' + number++);
+    for (const std::u16string& folder : {target_, target_ + u"\\" + kCompany, InstallFolder(target_),
+                                         Installed(u"data"), Installed(u"data\\sub"), Installed(u"data\\unused")})
+      ASSERT_TRUE(CreateDirectoryW(W(folder), nullptr)) << ToUtf8(folder);
+    const std::u16string settings = Installed(u"data\\sub\\config.ini");
+    {
+      UniqueFile file(CreateFileW(W(settings), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+      DWORD written = 0;
+      ASSERT_TRUE(file && WriteFile(file.get(), mine.data(), static_cast<DWORD>(mine.size()), &written, nullptr));
+    }
+    if (c.fails) ASSERT_NO_FATAL_FAILURE(BlockServiceName());
+    Load(MakePackage({.drivers = false, .service = true}));
+    const MachineState before = Snapshot();
+    TestHost host(plan_);
+    ASSERT_TRUE(host.Install(Params(true)));
+    EXPECT_EQ(OnlyCodes(host.messages(), {13}).size(), c.fails ? 1u : 0u) << Show(host.messages());
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(settings, bytes));
+    EXPECT_FALSE(Exists(settings + u"~kept"));
+    EXPECT_TRUE(Exists(Installed(u"data\\unused")));
+    if (c.fails) {
+      EXPECT_EQ(bytes, mine);
+      EXPECT_EQ(Difference(before, Snapshot()), "");
+      UniqueService manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+      UniqueService blocker(OpenServiceW(manager.get(), L"t2blocker", DELETE));
+      ASSERT_TRUE(blocker && DeleteService(blocker.get()));
+    } else {
+      EXPECT_EQ(bytes, "[touch]\r\nmode=1\r\n");
+    }
+  }
 }
 
 TEST_F(InstallWorkerTest, ServiceThatCannotBeCreatedRollsBackEverything) {

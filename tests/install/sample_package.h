@@ -24,7 +24,7 @@ struct PackageOptions {
   std::u16string root = kProduct;  // the package's root folder name
   bool drivers = true;
   bool service = true;
-  std::u16string serviceFolder;  // where the service program lies: "" or "bin\\"
+  std::u16string serviceFolder = u"";  // where the service program lies: "" or "bin\\"
   bool slowHidInstall = false;  // the HID install batch takes about two seconds
   int hidInstallExit = 0;       // the HID install batch's exit code
   // A first driver entry whose x86 install batch is tagged HID while its x64 one

@@ -189,9 +189,11 @@ TEST_F(InstallWorkerTest, ManyFilesUnattendedFailureLeavesLaterFilesAlone) {
     DWORD written = 0;
     ASSERT_TRUE(WriteFile(file.get(), mine.data(), static_cast<DWORD>(mine.size() * 2), &written, nullptr));
   }
-  UniqueFile holder(CreateFileW(W(locked), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  ASSERT_TRUE(holder);
+  // A folder stands where the file goes (with a file of its own): it cannot be
+  // made, and nothing found it in advance.
+  ASSERT_TRUE(CreateDirectoryW(W(locked), nullptr));
+  ASSERT_TRUE(UniqueFile(CreateFileW(W(locked + u"\\keep.txt"), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr)));
   std::set<std::u16string> before = Snapshot();
   TestHost host(plan_);
   const std::u16string logPath = InstallFolder(target_) + u"\\uninstall.log";
@@ -204,7 +206,6 @@ TEST_F(InstallWorkerTest, ManyFilesUnattendedFailureLeavesLaterFilesAlone) {
       if (files[i] != there && Exists(files[i])) laterAtError.push_back(files[i]);
   };
   ASSERT_TRUE(host.Install(Params(true)));
-  holder.reset();
   EXPECT_EQ(host.messages(), (std::vector<Message>{{11, locked}, {18, u""}})) << Show(host.messages());
   std::vector<std::pair<int, std::u16string>> loggedBefore;
   for (std::size_t i = 0; i < 300; ++i) loggedBefore.push_back({LogFile, files[i]});
