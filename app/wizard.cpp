@@ -181,11 +181,13 @@ void InstallerWindow::StartInstall() {
 
   if (!settings_) {
     workerParams_.unattended = false;
+    workerParams_.showsProgress = false;
     workerParams_.showPanel = true;
     workerParams_.hidCount = 0;
     fade_.page = WizardPage::Installing;
   } else {
     workerParams_.unattended = true;
+    workerParams_.showsProgress = ui_ == UiLevel::Passive;
     workerParams_.showPanel = settings_->showPanel;
     workerParams_.hidCount = settings_->hid;
     // A passive run keeps its window up to show the installation.

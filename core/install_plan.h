@@ -47,6 +47,9 @@ struct WorkerParams {
   void* window = nullptr;        // HWND receiving progress messages; null: no messages
   std::u16string targetFolder;   // base folder, at most 259 characters
   bool unattended = false;
+  // An unattended run whose window shows the progress bar (a passive run): it
+  // receives the step counts, nothing else that an attended run's window does.
+  bool showsProgress = false;
   bool showPanel = true;
   std::int32_t hidCount = 0;
   std::uint32_t languageId = kDefaultLanguageId;

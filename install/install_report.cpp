@@ -42,8 +42,7 @@ void InstallReport::AdvanceTo(std::uint32_t done) {
 }
 
 void InstallReport::SendSteps() {
-  if (ShouldSendProgress(kProgressSteps, window_ != nullptr, unattended_))
-    SendStepCount(window_, stepsDone_, stepsTotal_);
+  if (ShouldSendSteps(window_ != nullptr, unattended_, showsProgress_)) SendStepCount(window_, stepsDone_, stepsTotal_);
 }
 
 void InstallReport::Phase(std::u16string_view name, WhenStopped stopped) {

@@ -36,8 +36,9 @@ class InstallReport {
  public:
   // window: null for no messages at all. runLog: null for none. runFlag: the plan's,
   // read for the phase notes.
-  InstallReport(HWND window, bool unattended, RunLog* runLog, const std::atomic<bool>& runFlag)
-      : window_(window), unattended_(unattended), runLog_(runLog), runFlag_(runFlag) {}
+  // showsProgress: the window shows the progress bar though the run is unattended.
+  InstallReport(HWND window, bool unattended, bool showsProgress, RunLog* runLog, const std::atomic<bool>& runFlag)
+      : window_(window), unattended_(unattended), showsProgress_(showsProgress), runLog_(runLog), runFlag_(runFlag) {}
   InstallReport(const InstallReport&) = delete;
   InstallReport& operator=(const InstallReport&) = delete;
 
@@ -102,6 +103,7 @@ class InstallReport {
 
   const HWND window_;
   const bool unattended_;
+  const bool showsProgress_;
   RunLog* const runLog_;
   const std::atomic<bool>& runFlag_;
   std::uint32_t stepsDone_ = 0;

@@ -5,6 +5,10 @@
 
 namespace touch {
 
+bool ShouldSendSteps(bool hasWindow, bool unattended, bool showsProgress) {
+  return ShouldSendProgress(kProgressSteps, hasWindow, unattended) || (hasWindow && showsProgress);
+}
+
 bool ShouldSendProgress(std::uint32_t code, bool hasWindow, bool unattended) {
   if (!hasWindow) return false;
   switch (code) {

@@ -19,6 +19,10 @@ namespace touch {
 // everything else is a status message, which an unattended run leaves out.
 bool ShouldSendProgress(std::uint32_t code, bool hasWindow, bool unattended);
 
+// The step counts (code 24) reach a window that shows the progress bar: an attended
+// run's, and a passive run's (unattended, its window showing progress only).
+bool ShouldSendSteps(bool hasWindow, bool unattended, bool showsProgress);
+
 // Someone is watching the run (it is not unattended). Only then does the worker
 // make its pauses of their own (after a batch, a program, a rollback record) and
 // write the package files one after the other, each name shown for a moment;

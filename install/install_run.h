@@ -22,7 +22,8 @@ struct InstallRun {
   explicit InstallRun(InstallPlan& installPlan)
       : plan(installPlan),
         params(installPlan.workerParams),
-        report(static_cast<HWND>(params.window), params.unattended, params.runLog.get(), installPlan.runFlag),
+        report(static_cast<HWND>(params.window), params.unattended, params.showsProgress, params.runLog.get(),
+               installPlan.runFlag),
         places(ShellPlacesFor(params.account)) {}
   InstallRun(const InstallRun&) = delete;
   InstallRun& operator=(const InstallRun&) = delete;

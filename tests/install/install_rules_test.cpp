@@ -44,6 +44,13 @@ TEST(InstallRules, OnlyErrorsAndCompletionReachAnUnattendedWindow) {
   }
   EXPECT_TRUE(ShouldPause(false));
   EXPECT_FALSE(ShouldPause(true));
+  // The step counts: to an attended window, and to a passive run's, which shows
+  // progress only; never without a window nor to a hidden unattended one.
+  EXPECT_TRUE(ShouldSendSteps(true, false, false));
+  EXPECT_TRUE(ShouldSendSteps(true, true, true));
+  EXPECT_FALSE(ShouldSendSteps(true, true, false));
+  EXPECT_FALSE(ShouldSendSteps(false, true, true));
+  EXPECT_FALSE(ShouldSendSteps(false, false, false));
 }
 
 // A small plan-like fixture: files named after their role, driver sets listed head

@@ -43,6 +43,26 @@ TEST_F(InstallWorkerTest, UnattendedSuccessSendsOnlyCompletionAndDoesNotPause) {
   EXPECT_EQ(Lines(kRunsLog), (std::vector<std::string>{"launch -h"}));
 }
 
+// A passive run: unattended, but its window shows the progress bar, so the step
+// counts reach it, from 0 to the total one step at a time; every other message
+// is as in a silent run, and it makes no pause.
+TEST_F(InstallWorkerTest, PassiveRunMovesTheProgressBar) {
+  Load(MakePackage({.drivers = false, .service = false}));
+  TestHost host(plan_);
+  WorkerParams params = Params(true);
+  params.showsProgress = true;
+  ASSERT_TRUE(host.Install(params));
+  EXPECT_EQ(host.messages(), (std::vector<Message>{{18, u""}})) << Show(host.messages());
+  const std::vector<Steps> steps = host.steps();
+  ASSERT_GT(steps.size(), 2u);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i].total, steps.back().total) << i;
+    EXPECT_EQ(steps[i].done, i) << "one step at a time";
+  }
+  EXPECT_EQ(steps.back().done, steps.back().total);
+  EXPECT_LT(host.elapsedMs(), 3700u) << "no pauses of an attended run";
+}
+
 // A driver that is in place only after a restart: the installation stands and says
 // so with code 25 (on which the window ends with 3010), even unattended; a batch
 // that removes a driver decides nothing. A silent run from the command line starts
