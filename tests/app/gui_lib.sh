@@ -151,13 +151,15 @@ gui_find_window() {
 gui_window_visible() { [ -n "$(xdotool search --onlyvisible --name "^${GUI_TITLE}\$" 2>/dev/null)" ]; }
 
 # The captions a button carries in the five languages, as a screen reader reads
-# them. The close button is left out: it is on every page, so its caption says
-# nothing of which page has come.
+# them. A click on the close button does not wait: it is on every page, so its
+# caption says nothing of which page has come (page-close is for a caller that
+# knows the page already).
 declare -A GUI_CAPTIONS=(
   [chinese]="中文" [english]="English" [italian]="Italiano" [german]="Deutsch" [korean]="한국어"
   [browse]="浏览|Browse|Sfoglia|Blättern|둘러보기"
   [agree]="同意|Agree|Accetto|Stimme zu|동의함"
   [disagree]="不同意|Disagree|Non accetto|Stimme nicht zu|동의하지 않음"
+  [page-close]="关闭|Close|Chiudi|Schließen|닫기"
   [installnow]="立即安装|Install now|Installa ora|Jetzt installieren|지금 설치"
 )
 
@@ -219,14 +221,24 @@ gui_brightness() {
 gui_on_device_page() { [ "$(gui_brightness 140 330 421 1)" -gt 30 ]; }
 
 # Waits until the Device page has faded in completely (an arrival before that is
-# ignored by design): its band shows during the fade-in, the rest of which takes
-# at most half a second more.
+# ignored by design): its band shows during the fade-in, and the page takes input
+# once the fade has ended (without the probe: half a second more, on a quiet machine).
 gui_wait_device_page() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    gui_on_device_page && { sleep 0.8; return 0; }
+  local start=$SECONDS
+  while ((SECONDS - start < 60)); do
+    if gui_on_device_page; then
+      # Faded in once it takes input (the close button is its only one).
+      if [ -n "${TOUCH_MSAA_PROBE:-}" ]; then gui_wait_input page-close; else sleep 0.8; fi
+      return 0
+    fi
     sleep 0.1
   done
+  # What the window shows instead, for the failure's reader: its picture and
+  # what a screen reader reads on it.
+  (gui_shot device-page-missing) 2>/dev/null
+  if [ -n "${TOUCH_MSAA_PROBE:-}" ]; then
+    (cd "$TOUCH_WINE_ROOT" && wine "$TOUCH_MSAA_PROBE" dump "$GUI_TITLE" 2>/dev/null) | tr -d '\r' | cut -c1-160 >&2
+  fi
   gui_fail "the Device page did not show"
 }
 
