@@ -27,11 +27,11 @@ Bytes Container(std::size_t fileSize) {
   std::string text;
   while (text.size() < fileSize) text += "touch panel " + std::to_string(text.size() % 97) + "\n";
   text.resize(fileSize);
-  PackageSpec spec;
-  spec.root = u"R";
-  spec.AddFile(u"f.txt", text);
-  spec.script.CompanyFolder(u"C");
-  const std::string bytes = BuildPackageBytes(spec);
+  PackageSpec package;
+  package.root = u"R";
+  package.AddFile(u"f.txt", text);
+  package.script.CompanyFolder(u"C");
+  const std::string bytes = BuildPackageBytes(package);
   return Bytes(bytes.begin(), bytes.end());
 }
 
