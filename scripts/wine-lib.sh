@@ -168,16 +168,30 @@ wine_user_folder() {
 
 # Starts Xvfb on a free display, exports DISPLAY, and records its pid in TOUCH_XVFB_PID.
 # The screen is 1280 x 800 unless TOUCH_XVFB_SCREEN gives another WIDTHxHEIGHT.
+# Without a number the server picks a free display itself and names it (-displayfd):
+# two tests that start their displays at the same moment never share one.
 xvfb_start() {
-  local n=${1:-}
-  if [ -z "$n" ]; then
-    n=$((90 + RANDOM % 400))
-    while [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
+  local n=${1:-} screen="${TOUCH_XVFB_SCREEN:-1280x800}x24" named i
+  if [ -n "$n" ]; then
+    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
+    TOUCH_XVFB_PID=$!
+  else
+    named=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$named" >/dev/null 2>&1 &
+    TOUCH_XVFB_PID=$!
+    for i in $(seq 100); do
+      n=$(tr -dc 0-9 <"$named")
+      [ -n "$n" ] && break
+      kill -0 "$TOUCH_XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    rm -f "$named"
+    if [ -z "$n" ]; then
+      echo "xvfb: no display came up" >&2
+      return 1
+    fi
   fi
-  Xvfb ":$n" -screen 0 "${TOUCH_XVFB_SCREEN:-1280x800}x24" -nolisten tcp >/dev/null 2>&1 &
-  TOUCH_XVFB_PID=$!
   export DISPLAY=":$n"
-  local i
   for i in $(seq 50); do
     [ -e /tmp/.X11-unix/X$n ] && return 0
     sleep 0.1

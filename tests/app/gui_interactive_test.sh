@@ -63,9 +63,15 @@ gui_window_visible || gui_fail "window gone on the Device page"
 gui_plug
 sleep 0.9  # the cross-fade to the Installing page
 gui_shot "$lang-4-installing"
-sleep 0.4
-gui_shot "$lang-4-installing-later"
-[ "$(gui_diff "$lang-4-installing" "$lang-4-installing-later")" -gt 50 ] || gui_fail "the Installing page does not move"
+# The page moves: a later shot differs. A loaded machine draws fewer frames, so
+# the later shots come until one differs, for ten seconds at most.
+moved=0
+for ((i = 0; i < 25; i++)); do
+  sleep 0.4
+  gui_shot "$lang-4-installing-later"
+  if [ "$(gui_diff "$lang-4-installing" "$lang-4-installing-later")" -gt 50 ]; then moved=1; break; fi
+done
+[ "$moved" = 1 ] || gui_fail "the Installing page does not move"
 # Half way through the installation the progress bar is part filled: the done
 # part bright, the track beside it faint. (A glow of the trail may pass over the
 # bar, so the share of bright pixels is a measure, not an exact count: that the

@@ -24,10 +24,19 @@ gui_log() { echo "[$(date +%T.%N | cut -c1-12)] $*" >&2; }
 gui_fail() { gui_log "FAIL: $*"; exit 1; }
 
 # gui_begin SETUP_EXE OUT_DIR: a fresh prefix with setup.exe in C:\setup.
+# With TOUCH_GUI_OWN_DISPLAY=1 (as the tests run) it runs on an X display of its
+# own: clicks land by screen position, and on a shared display they would land on
+# whatever window another test shows there (a message box answered Yes), as would
+# its screenshots.
+GUI_OWN_XVFB=0
 gui_begin() {
   GUI_SETUP_EXE=$1
   GUI_OUT=$2
   mkdir -p "$GUI_OUT"
+  if [ "${TOUCH_GUI_OWN_DISPLAY:-0}" = 1 ] && [ -z "${TOUCH_XVFB_PID:-}" ]; then
+    xvfb_start || gui_fail "no display of its own"
+    GUI_OWN_XVFB=1
+  fi
   wine_env || gui_fail "no Wine environment"
   gui_arch_paths
   GUI_PREFIX=$(wine_prefix_new) || gui_fail "no prefix"
@@ -45,6 +54,10 @@ gui_cleanup() {
     gui_log "prefix kept: $GUI_PREFIX"
   else
     wine_prefix_drop "$GUI_PREFIX"
+  fi
+  if [ "$GUI_OWN_XVFB" = 1 ]; then
+    xvfb_stop
+    GUI_OWN_XVFB=0
   fi
 }
 

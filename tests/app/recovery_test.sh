@@ -41,18 +41,17 @@ RECOVERY_MOUNT=
 recovery_end() {
   local rc=$?
   gui_cleanup
-  xvfb_stop
   if [ -n "$RECOVERY_MOUNT" ]; then
     umount "$RECOVERY_MOUNT" 2>/dev/null
     rmdir "$RECOVERY_MOUNT" 2>/dev/null
   fi
   exit $rc
 }
-gui_begin "$1" "$5"
-trap recovery_end EXIT
 # A display of its own: the clicks of this test meet no other window, and other
 # tests may run beside it.
-xvfb_start || gui_fail "no display"
+TOUCH_GUI_OWN_DISPLAY=1
+gui_begin "$1" "$5"
+trap recovery_end EXIT
 
 PRODUCT_DIR=$WINEPREFIX/$GUI_PRODUCT
 LOG=$PRODUCT_DIR/uninstall.log
