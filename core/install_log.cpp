@@ -42,6 +42,39 @@ constexpr std::array<LogRecordRule, 13> kRules{{
      A::DeleteMachineRunValue},
 }};
 
+// Whether a byte is one of the record types. No default: a new LogType names this
+// switch, and the check below then wants its row in the rule table.
+constexpr bool IsLogType(std::uint8_t value) {
+  switch (static_cast<LogType>(value)) {
+    case LogFile:
+    case LogRegistryKey:
+    case LogDriverUninstall:
+    case LogService:
+    case LogDesktopShortcut:
+    case LogStartMenuShortcut:
+    case LogDesktopMenuEntry:
+    case LogSystemFile:
+    case LogServiceStarted:
+    case LogFolder:
+    case LogUninstallEntry:
+    case LogAutoStart:
+    case LogMachineAutoStart:
+      return true;
+  }
+  return false;
+}
+
+// Every record type has exactly one rule, and every rule is a record type's.
+constexpr bool EveryTypeHasOneRule() {
+  for (unsigned value = 0; value <= 0xFF; ++value) {
+    std::size_t rows = 0;
+    for (const auto& rule : kRules) rows += rule.type == value ? 1 : 0;
+    if (rows != (IsLogType(static_cast<std::uint8_t>(value)) ? 1u : 0u)) return false;
+  }
+  return true;
+}
+static_assert(EveryTypeHasOneRule(), "a record type without its row in kRules, or a row twice");
+
 constexpr std::size_t kRecordHeaderBytes = 5;
 
 }  // namespace

@@ -58,7 +58,10 @@ RecordScope::RecordScope(const InstallLog& log, const std::u16string& logPath) {
 }
 
 std::u16string RecordScope::PlaceOf(const LogRecord& record) const {
-  switch (record.type) {
+  // A byte no step writes has no place; each record type's place is decided here
+  // (no default: a new type names this switch).
+  if (!FindLogRule(record.type)) return {};
+  switch (static_cast<LogType>(record.type)) {
     case LogFile:
       return productPlace_;
     case LogStartMenuShortcut:
@@ -76,9 +79,18 @@ std::u16string RecordScope::PlaceOf(const LogRecord& record) const {
       const ShellFolder* folder = LogPayloadText(record, text) ? StartMenuOf(text) : nullptr;
       return folder ? folder->place : std::u16string();
     }
-    default:
+    // Registry values, services, batches and entries: no folder bounds them.
+    case LogRegistryKey:
+    case LogDriverUninstall:
+    case LogService:
+    case LogDesktopMenuEntry:
+    case LogServiceStarted:
+    case LogUninstallEntry:
+    case LogAutoStart:
+    case LogMachineAutoStart:
       return {};
   }
+  return {};
 }
 
 // Below the product folder, also as the file system resolves it, and reached
