@@ -89,7 +89,7 @@ void RunUninstallBatch(const std::u16string& batch, UndoPass pass, const UndoHoo
 
 void StopService(const std::u16string& name) {
   UniqueService service = OpenServiceByName(name);
-  if (service) StopServiceAndWait(service.get());
+  if (service) StopServiceAndItsProcess(service.get());
 }
 
 bool IsServiceAction(UndoAction action) {

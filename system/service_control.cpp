@@ -116,6 +116,31 @@ Result StopServiceAndWait(SC_HANDLE service, std::uint32_t limitMs, std::uint32_
   }
 }
 
+namespace {
+
+// The process a service runs in alone, opened for a wait; null when it runs none,
+// shares its process with other services or the system does not let us open it.
+UniqueHandleNull OpenOwnServiceProcess(SC_HANDLE service) {
+  SERVICE_STATUS_PROCESS status{};
+  DWORD needed = 0;
+  if (!::QueryServiceStatusEx(service, SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&status), sizeof(status),
+                              &needed) ||
+      status.dwProcessId == 0 || !(status.dwServiceType & SERVICE_WIN32_OWN_PROCESS) ||
+      (status.dwServiceType & SERVICE_WIN32_SHARE_PROCESS))
+    return UniqueHandleNull();
+  return UniqueHandleNull(::OpenProcess(SYNCHRONIZE, FALSE, status.dwProcessId));
+}
+
+}  // namespace
+
+Result StopServiceAndItsProcess(SC_HANDLE service, std::uint32_t limitMs, std::uint32_t pollMs,
+                                std::uint32_t processLimitMs) {
+  UniqueHandleNull process = OpenOwnServiceProcess(service);
+  const Result stopped = StopServiceAndWait(service, limitMs, pollMs);
+  if (stopped && process) ::WaitForSingleObject(process.get(), processLimitMs);
+  return stopped;
+}
+
 Result StartServiceByName(const std::u16string& name) {
   Result opened;
   UniqueService service = OpenServiceByName(name, opened);
@@ -125,7 +150,7 @@ Result StartServiceByName(const std::u16string& name) {
 Result StopServiceByName(const std::u16string& name) {
   Result opened;
   UniqueService service = OpenServiceByName(name, opened);
-  return service ? StopServiceAndWait(service.get()) : opened;
+  return service ? StopServiceAndItsProcess(service.get()) : opened;
 }
 
 Result DeleteServiceByName(const std::u16string& name, std::uint32_t limitMs, std::uint32_t pollMs) {
@@ -134,7 +159,7 @@ Result DeleteServiceByName(const std::u16string& name, std::uint32_t limitMs, st
   if (!service) return opened;
   // A service that does not stop in time is deleted anyway: the manager removes it
   // once its process has ended and its last handle is closed.
-  StopServiceAndWait(service.get(), limitMs, pollMs);
+  StopServiceAndItsProcess(service.get(), limitMs, pollMs, limitMs);
   if (!::DeleteService(service.get())) return LastError();
   return Done();
 }

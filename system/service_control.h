@@ -36,13 +36,23 @@ Result StartServiceAndWait(SC_HANDLE service, std::uint32_t limitMs = kServiceWa
 Result StopServiceAndWait(SC_HANDLE service, std::uint32_t limitMs = kServiceWaitLimitMs,
                         std::uint32_t pollMs = kServicePollMs);
 
+// Stops the service as StopServiceAndWait does, then, when it ran in a process of
+// its own, waits up to processLimitMs for that process to end: a service reports
+// itself stopped before its process has ended, and until then its program's file
+// cannot go (Windows refuses the delete; Wine deletes it only when the process
+// ends, after its folder was found not empty). The result is the stop's.
+Result StopServiceAndItsProcess(SC_HANDLE service, std::uint32_t limitMs = kServiceWaitLimitMs,
+                                std::uint32_t pollMs = kServicePollMs,
+                                std::uint32_t processLimitMs = kServiceWaitLimitMs);
+
 // The service of that name opened, then started or stopped and waited for, with the
-// limits above; a service that cannot be opened fails with the manager's reason.
+// limits above (a stop also for the end of its process); a service that cannot be
+// opened fails with the manager's reason.
 Result StartServiceByName(const std::u16string& name);
 Result StopServiceByName(const std::u16string& name);
 
-// Stops the service (whatever comes of it) and marks it for deletion. A failure
-// when it does not exist or cannot be deleted.
+// Stops the service and waits for its process (whatever comes of either) and marks
+// it for deletion. A failure when it does not exist or cannot be deleted.
 Result DeleteServiceByName(const std::u16string& name, std::uint32_t limitMs = kServiceWaitLimitMs,
                          std::uint32_t pollMs = kServicePollMs);
 
