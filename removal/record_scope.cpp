@@ -99,7 +99,16 @@ std::u16string RecordScope::PlaceOf(const LogRecord& record) const {
 bool RecordScope::BelowProduct(const std::u16string& path) const {
   std::u16string full;
   return !product_.empty() && !productPlace_.empty() && FullPathBelow(path, product_) && FullPathOf(path, full) &&
-         FirstLinkLevel(product_, CutLastComponent(full)).empty() && ResolvedPathBelow(full, product_);
+         NoLinkDownTo(CutLastComponent(full)) && ResolvedPathInPlace(full, productPlace_);
+}
+
+bool RecordScope::NoLinkDownTo(const std::u16string& folder) const {
+  std::u16string key = folder;
+  for (char16_t& c : key) c = AsciiLower(c);
+  if (const auto found = walked_.find(key); found != walked_.end()) return found->second;
+  const bool none = FirstLinkLevel(product_, folder).empty();
+  walked_.emplace(std::move(key), none);
+  return none;
 }
 
 bool RecordScope::HoldsProduct(const std::u16string& path) const {

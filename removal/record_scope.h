@@ -23,9 +23,14 @@
 // (system/link_guard.h); the delete then checks its own handle against the
 // record's place (PlaceOf). Everything else that changes the machine is skipped; records that change
 // nothing (LogServiceStarted, unlisted types) pass.
+// The walk for links is made once for each folder of a scope, and the path is
+// resolved below the product folder's final path as the scope took it: a link put
+// on the way later leads the record's own resolution, or the delete's handle,
+// out of that place and fails it there.
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/install_log.h"
@@ -58,6 +63,9 @@ class RecordScope {
 
  private:
   bool BelowProduct(const std::u16string& path) const;
+  // True when no level from the product folder down to folder (a full path
+  // below it) is a link, walked the first time a folder is asked for.
+  bool NoLinkDownTo(const std::u16string& folder) const;
   bool HoldsProduct(const std::u16string& path) const;
   // A Start-menu programs or desktop folder, the installing account's or every
   // user's (an installation puts its shortcuts in one or the other): its full
@@ -77,6 +85,9 @@ class RecordScope {
   // The product and system folders' final paths, taken once (empty where one does
   // not exist).
   std::u16string productPlace_, systemPlace_;
+  // The folders walked for links, by their full path with ASCII letters in lower
+  // case (as paths compare), and whether the walk met none.
+  mutable std::unordered_map<std::u16string, bool> walked_;
 };
 
 }  // namespace touch

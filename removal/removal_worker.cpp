@@ -67,14 +67,19 @@ UndoHooks OutcomeHooks(RemovalJob& job) {
 // A record that points anywhere the product does not put things is passed over
 // (record_scope.h): the log is a file, and whoever could write it must not be able
 // to make the elevated removal act on the rest of the machine.
-void UndoPassOver(RemovalJob& job, UndoPass pass, const RecordScope& scope, const LastFiles& last) {
+// Both passes act on the same records: each record's scope is decided once, in
+// the first pass that comes to it, and kept in decided (one entry per record, -1
+// until then).
+void UndoPassOver(RemovalJob& job, UndoPass pass, const RecordScope& scope, const LastFiles& last,
+                  std::vector<signed char>& decided) {
   const UndoHooks hooks = OutcomeHooks(job);
   InstallLog& log = *job.log;
-  for (auto it = log.records.rbegin(); it != log.records.rend(); ++it) {
-    const LogRecord& record = *it;
+  for (std::size_t i = log.records.size(); i-- > 0;) {
+    const LogRecord& record = log.records[i];
     if (IsKeptForLast(record, job, last, pass)) continue;
+    if (decided[i] < 0) decided[i] = scope.Allows(record) ? 1 : 0;
     // The second pass is where each record's change goes, or is refused.
-    const bool allowed = scope.Allows(record);
+    const bool allowed = decided[i] == 1;
     if (job.runLog && pass == UndoPass::RemovalDelete)
       job.runLog->Write((allowed ? u"removal: " : u"removal: skipped, not where the product puts things: ") +
                         DescribeLogRecord(record));
@@ -235,8 +240,9 @@ DWORD WINAPI RunRemoval(void* param) {
     // Everything that runs stops before any file goes, so no program holds a file
     // that the second pass deletes.
     Note(job.runLog, u"removal: stopping the programs and services of the installation");
-    UndoPassOver(job, UndoPass::RemovalStop, scope, last);
-    UndoPassOver(job, UndoPass::RemovalDelete, scope, last);
+    std::vector<signed char> decided(job.log->records.size(), -1);
+    UndoPassOver(job, UndoPass::RemovalStop, scope, last, decided);
+    UndoPassOver(job, UndoPass::RemovalDelete, scope, last, decided);
     RemoveLastRecords(job, scope, last);
     RemoveInstallFolders(*job.log, scope);
     // The base folder levels a second time, now that the folders inside are gone.

@@ -40,7 +40,7 @@ void PutBackKeptFile(const std::u16string& path, const std::u16string& place) {
 }
 
 void StopProgramOf(const std::u16string& path) {
-  if (FileExists(path) && IsProgramFile(path)) StopProcessesOfImage(path);
+  if (IsProgramFile(path) && FileExists(path)) StopProcessesOfImage(path);
 }
 
 // Only the predefined roots: any other value taken from a file could name a key

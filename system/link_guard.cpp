@@ -49,12 +49,27 @@ bool HandleLiesBelow(HANDLE entry, const std::u16string& place) {
   return FinalPathInPlace(final, place);
 }
 
-bool HandleIsEntryAt(HANDLE entry, const std::u16string& path, const std::u16string& name) {
-  std::u16string final, folder;
-  if (!FinalPathOfHandle(entry, final) || !FinalPathOf(HoldingFolderOf(path), folder)) return false;
+namespace {
+
+// Whether an open entry whose final path is final is the one at path itself.
+bool FinalIsEntryAt(const std::u16string& final, const std::u16string& path, const std::u16string& name) {
+  // A final path that is path as written, name and all, has no link on its way:
+  // path's folder is then the final folder it names, and is not opened again.
+  std::u16string full;
+  if (!name.empty() && FullPathOf(path, full) && SamePath(final, full) && SamePath(FileNameOf(final), name))
+    return true;
+  std::u16string folder;
+  if (!FinalPathOf(HoldingFolderOf(path), folder)) return false;
   // The handle was opened on the entry itself: its attributes as listed are not
   // asked again here.
   return IsEntryItself(EntryView{0, name, final, folder});
+}
+
+}  // namespace
+
+bool HandleIsEntryAt(HANDLE entry, const std::u16string& path, const std::u16string& name) {
+  std::u16string final;
+  return FinalPathOfHandle(entry, final) && FinalIsEntryAt(final, path, name);
 }
 
 bool FinalPathOf(const std::u16string& path, std::u16string& out) {
@@ -99,8 +114,13 @@ std::u16string FirstLinkLevel(const std::u16string& base, const std::u16string& 
 }
 
 bool ResolvedPathBelow(const std::u16string& path, const std::u16string& folder) {
-  std::u16string full, finalFolder;
-  if (!FullPathOf(path, full) || !FinalPathOf(folder, finalFolder)) return false;
+  std::u16string finalFolder;
+  return FinalPathOf(folder, finalFolder) && ResolvedPathInPlace(path, finalFolder);
+}
+
+bool ResolvedPathInPlace(const std::u16string& path, const std::u16string& place) {
+  std::u16string full;
+  if (place.empty() || !FullPathOf(path, full)) return false;
   // The deepest level of path that exists, resolved; the rest as written.
   std::u16string existing = full, rest;
   std::u16string resolved;
@@ -115,7 +135,7 @@ bool ResolvedPathBelow(const std::u16string& path, const std::u16string& folder)
   }
   if (!resolved.empty() && resolved.back() == u'\\' && !rest.empty()) resolved.pop_back();
   resolved += rest;
-  return FitsPath(resolved) && LiesBelow(resolved, finalFolder);
+  return FitsPath(resolved) && LiesBelow(resolved, place);
 }
 
 bool DeleteEntryItself(const std::u16string& path, const std::u16string& place) {
@@ -124,8 +144,11 @@ bool DeleteEntryItself(const std::u16string& path, const std::u16string& place) 
                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!entry) return false;
   // The handle must be the entry at path, not what a link there leads to: Windows
-  // opens a link itself here, Wine follows it, and then nothing is deleted.
-  if (!HandleIsEntryAt(entry.get(), path, FileNameOf(path)) || !HandleLiesBelow(entry.get(), place)) {
+  // opens a link itself here, Wine follows it, and then nothing is deleted. One
+  // final path answers both questions.
+  std::u16string final;
+  if (!FinalPathOfHandle(entry.get(), final) || !FinalIsEntryAt(final, path, FileNameOf(path)) ||
+      !FinalPathInPlace(final, place)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }

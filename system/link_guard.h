@@ -33,7 +33,8 @@ std::u16string HoldingFolderOf(const std::u16string& path);
 bool HandleLiesBelow(HANDLE entry, const std::u16string& place);
 
 // True when the open entry is the one at path itself: its final path is the
-// final path of path's folder followed by name (the entry's name on disk).
+// final path of path's folder followed by name (the entry's name on disk). A
+// final path that is path's full path itself needs no look at the folder.
 bool HandleIsEntryAt(HANDLE entry, const std::u16string& path, const std::u16string& name);
 
 // GetFinalPathNameByHandleW of the entry at path (links followed), as a plain
@@ -56,6 +57,9 @@ std::u16string FirstLinkLevel(const std::u16string& base, const std::u16string& 
 // path's deepest existing level followed by the rest of path as written. False
 // when folder does not exist or either cannot be resolved.
 bool ResolvedPathBelow(const std::u16string& path, const std::u16string& folder);
+// The same below a final path taken earlier (a place, see HandleLiesBelow), which
+// is not resolved again; false for an empty place.
+bool ResolvedPathInPlace(const std::u16string& path, const std::u16string& place);
 
 // Deletes the entry at path itself, through a handle opened without following a
 // link (FILE_FLAG_OPEN_REPARSE_POINT) whose final path is checked to be path and
