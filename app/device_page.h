@@ -33,6 +33,14 @@ struct DevicePage {
     f(later);
     f(installNow);
   }
+  // What a screen reader reads before the button, in reading order (the
+  // picture and the band say nothing); the prompt says what the page is about.
+  template <typename F>
+  void VisitReading(F&& f) {
+    f(prompt);
+    f(later);
+  }
+  std::u16string Summary() const { return prompt.text().value_or(u""); }
   // One animation tick; true when a widget of the page asks for a frame
   // (`shown`: the page is on screen at all). A running band asks for one on
   // every tick.

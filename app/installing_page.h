@@ -22,6 +22,14 @@ struct InstallingPage {
     f(progress);
     f(status);
   }
+  // What a screen reader reads, in reading order (the trail says nothing); the
+  // status says what the page is about.
+  template <typename F>
+  void VisitReading(F&& f) {
+    f(status);
+    f(progress);
+  }
+  std::u16string Summary() const { return status.text().value_or(u""); }
   // One animation tick (the trail and the bar move whether shown or not); true
   // when a widget of the page asks for a frame (`shown`: the page is on screen
   // at all).

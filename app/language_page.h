@@ -23,6 +23,10 @@ struct LanguagePage {
     f(logo);
     for (SkinButton& b : languages) f(b);
   }
+  // A screen reader reads the page's buttons only (the logo says nothing).
+  template <typename F>
+  void VisitReading(F&&) {}
+  std::u16string Summary() const { return {}; }
   // One animation tick; true when a widget of the page asks for a frame
   // (`shown`: the page is on screen at all).
   bool Step(bool shown) const;

@@ -34,6 +34,17 @@ struct LicensePage {
     f(agree);
     f(disagree);
   }
+  // What a screen reader reads before the buttons, in reading order; the page's
+  // title also says what the page is about.
+  template <typename F>
+  void VisitReading(F&& f) {
+    f(title);
+    f(license);
+    f(pathTitle);
+    f(path);
+    f(space);
+  }
+  std::u16string Summary() const { return title.text().value_or(u""); }
   // One animation tick (the license scrolls whether shown or not); true when a
   // widget of the page asks for a frame (`shown`: the page is on screen at all).
   bool Step(bool shown);

@@ -1,5 +1,6 @@
 // The installer window as a screen reader reads it: what the page on screen
-// shows, in its drawing order, with the close button last (as in the Tab order).
+// names for reading (its VisitReading), then its buttons in the Tab order, with
+// the close button last.
 // Texts are static texts (the license whole), buttons push buttons with their
 // captions (a language button with its language's own name) and states, the
 // progress bar its percentage. The default action of a button is its click,
@@ -16,6 +17,26 @@ void AddText(AccessibleView& view, const std::optional<std::u16string>& text, co
   if (!text || text->empty()) return;
   view.items.push_back(AccessibleItem{AccessibleRole::Text, *text, {}, rect});
 }
+
+// One widget a page names for reading, as its kind reads: a text as a static
+// text (the license whole), the progress bar with its percentage. The status
+// text is an alert while it reports a failure.
+struct SkinWidgetReader {
+  AccessibleView& view;
+  const TextLabel* status;
+  bool statusFailure;
+
+  void operator()(const TextLabel& label) const {
+    AddText(view, label.text(), label.rect());
+    if (&label == status && !view.items.empty()) view.items.back().alert = statusFailure;
+  }
+  void operator()(const WrappedText& text) const { AddText(view, text.text(), text.rect()); }
+  void operator()(ScrollText& text) const { AddText(view, text.logic().Text(), text.rect()); }
+  void operator()(const ProgressBar& bar) const {
+    view.items.push_back(
+        AccessibleItem{AccessibleRole::ProgressBar, {}, Decimal(bar.fill().percent) + u"%", bar.rect()});
+  }
+};
 
 }  // namespace
 
@@ -39,44 +60,22 @@ AccessibleView InstallerWindow::Describe() {
     item.action = static_cast<std::uint32_t>(id);
     view.items.push_back(std::move(item));
   };
-  const auto caption = [&](ButtonId id) {
+  // A language button reads as its language's own name, every other button as
+  // its caption.
+  const auto name = [&](ButtonId id) {
+    if (IsLanguageButton(id)) return std::u16string(LanguageOfButton(id).ownName);
     SkinButton* b = pages_.Button(id);
     return b && b->caption() ? *b->caption() : std::u16string();
   };
-  switch (fade_.page) {
-    case WizardPage::Language:
-      for (ButtonId id : PageButtons(WizardPage::Language))
-        addButton(id, std::u16string(LanguageOfButton(id).ownName));
-      break;
-    case WizardPage::License:
-      if (LicensePage* p = pages_.license.get()) {
-        AddText(view, p->title.text(), p->title.rect());
-        AddText(view, p->license.logic().Text(), p->license.rect());
-        AddText(view, p->pathTitle.text(), p->pathTitle.rect());
-        AddText(view, p->path.text(), p->path.rect());
-        AddText(view, p->space.text(), p->space.rect());
-        view.description = p->title.text().value_or(u"");
-      }
-      for (ButtonId id : PageButtons(WizardPage::License)) addButton(id, caption(id));
-      break;
-    case WizardPage::Device:
-      if (DevicePage* p = pages_.device.get()) {
-        AddText(view, p->prompt.text(), p->prompt.rect());
-        AddText(view, p->later.text(), p->later.rect());
-        view.description = p->prompt.text().value_or(u"");
-      }
-      for (ButtonId id : PageButtons(WizardPage::Device)) addButton(id, caption(id));
-      break;
-    case WizardPage::Installing:
-      if (InstallingPage* p = pages_.installing.get()) {
-        AddText(view, p->status.text(), p->status.rect());
-        if (!view.items.empty()) view.items.back().alert = statusFailure_;
-        view.items.push_back(AccessibleItem{AccessibleRole::ProgressBar, {},
-                                            Decimal(p->progress.fill().percent) + u"%", p->progress.rect()});
-        view.description = p->status.text().value_or(u"");
-      }
-      break;
-  }
+  // What the page on screen names for reading, each widget as its kind reads.
+  const SkinWidgetReader read{view, pages_.installing ? &pages_.installing->status : nullptr, statusFailure_};
+  pages_.ForEach([&](WizardPage id, auto& page) {
+    if (id != fade_.page) return;
+    page.VisitReading(read);
+    const std::u16string summary = page.Summary();
+    if (!summary.empty()) view.description = summary;
+  });
+  for (ButtonId id : PageButtons(fade_.page)) addButton(id, name(id));
   addButton(ButtonId::Close, GetText(*texts_, kTextClose));
   return view;
 }
