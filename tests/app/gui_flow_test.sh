@@ -14,6 +14,9 @@
 #                      goes on; Escape asks again, Yes rolls back; 1602
 #   fail               a file that cannot be created: error box with the reason;
 #                      Retry brings it back, Cancel rolls back; 1603
+#   retry              a product file held open by another program: the error
+#                      box; once that program has ended, Retry writes the file
+#                      and the installation goes on to its end; 0
 #   system-close       Alt+F4 (WM_CLOSE from the system) on the Installing page
 #                      asks whether to cancel; No: the installation completes; 0
 #   no-window          no X display, so no window can be created, settings that
@@ -45,13 +48,14 @@
 #   browse             the folder dialog is owned by the installer window, which
 #                      ignores Agree while it is open; OK takes the folder it
 #                      opened at (the current one), and the install goes there; 0
-#   gui_flow_test.sh SETUP_EXE TOUCHPLUG_EXE OUT_DIR SCENARIO WINDOW_PROBE_EXE
+#   gui_flow_test.sh SETUP_EXE TOUCHPLUG_EXE OUT_DIR SCENARIO WINDOW_PROBE_EXE FILE_HOLDER_EXE
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/scripts/wine-lib.sh"
 . "$top/tests/app/gui_lib.sh"
 export TOUCHPLUG_EXE=$(realpath "$2")
 export WINDOW_PROBE_EXE=$(realpath "$5")
+file_holder=$(realpath "$6")
 scenario=$4
 [ "$scenario" = settings-win32 ] && export TOUCH_WINE_ARCH=win32
 gui_begin "$1" "$3"
@@ -93,6 +97,19 @@ expect_key_value() {
 # True once the Device page shows Install now: its light face where the page is
 # dark otherwise (the band under the prompt, left of the caption).
 install_now_shown() { [ "$(gui_brightness 533 377 4 14)" -gt 50 ]; }
+
+# next_error_box OLD: the file error box that comes after OLD was answered (a new
+# window; the old one may linger a moment); empty once setup.exe has ended, or
+# after 90 s.
+next_error_box() {
+  local i box
+  for ((i = 0; i < 900; i++)); do
+    box=$(xdotool search --onlyvisible --name '^Error creating files!$' 2>/dev/null | grep -vx "$1" | head -1)
+    [ -n "$box" ] && { echo "$box"; return 0; }
+    kill -0 "$GUI_SETUP_PID" 2>/dev/null || return 0
+    sleep 0.1
+  done
+}
 
 expect_no_window_until_exit() {
   local i
@@ -230,13 +247,7 @@ case $scenario in
     gui_log "error box shown; Retry"
     xdotool windowactivate --sync "$box" key --window "$box" Return 2>/dev/null ||
       xdotool key --window "$box" Return
-    # The box that comes back is a new window (the old one may linger a moment).
-    old=$box box=
-    for ((i = 0; i < 300; i++)); do
-      box=$(xdotool search --onlyvisible --name '^Error creating files!$' 2>/dev/null | grep -vx "$old" | head -1)
-      [ -n "$box" ] && break
-      sleep 0.1
-    done
+    box=$(next_error_box "$box")
     [ -n "$box" ] || gui_fail "no error box after Retry"
     gui_log "error box again; Cancel"
     xdotool windowactivate --sync "$box" key --window "$box" Escape 2>/dev/null ||
@@ -246,6 +257,30 @@ case $scenario in
     expect_exit 1603
     [ ! -e "$WINEPREFIX/$GUI_PRODUCT/uninstall.exe" ] || gui_fail "written files were not removed"
     ! wine_reg_query32 "$GUI_KEY" MainAppPath >/dev/null 2>&1 || gui_fail "product key left behind"
+    ;;
+  retry)
+    gui_hold "$file_holder" touchsvc.exe
+    to_license
+    gui_click agree
+    gui_wait_device_page
+    gui_plug
+    box=$(gui_find_window 'Error creating files!' 90)
+    [ -n "$box" ] || gui_fail "no error box for the held file"
+    kill "$GUI_HOLDER"
+    wait "$GUI_HOLDER" 2>/dev/null
+    gui_log "the holder has ended; Retry"
+    # Retry (the default) until the file is written: the box comes back only if
+    # the handle outlived its program a moment; otherwise the run goes on to its end.
+    for ((n = 0; n < 5; n++)); do
+      xdotool windowactivate --sync "$box" key --window "$box" Return 2>/dev/null ||
+        xdotool key --window "$box" Return
+      box=$(next_error_box "$box")
+      [ -n "$box" ] || break
+      gui_log "the box came back; Retry again"
+    done
+    expect_exit 0
+    gui_installed || gui_fail "product not installed"
+    [ -s "$WINEPREFIX/$GUI_PRODUCT/touchsvc.exe" ] || gui_fail "the held file was not written after Retry"
     ;;
   no-window)
     gui_import_device

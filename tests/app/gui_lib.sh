@@ -74,6 +74,18 @@ gui_settings() {
 
 gui_import_device() { wine_import_touch_device "$WINEPREFIX"; }
 
+# gui_hold HOLDER_EXE NAME: another program holds the product file NAME open
+# without sharing (the product folder is made first); its process in GUI_HOLDER.
+gui_hold() {
+  local win i
+  win="C:\\$(printf '%s' "${GUI_PRODUCT#drive_c/}" | tr / '\\')\\$2"
+  mkdir -p "$WINEPREFIX/$GUI_PRODUCT"
+  ( cd "$TOUCH_WINE_ROOT" && exec wine "$1" "$win" ) &
+  GUI_HOLDER=$!
+  for ((i = 0; i < 300; i++)); do [ -e "$WINEPREFIX/$GUI_PRODUCT/$2" ] && break; sleep 0.1; done
+  kill -0 "$GUI_HOLDER" 2>/dev/null || gui_fail "$2 is not held"
+}
+
 # Starts setup.exe in the background; its exit code lands in GUI_SETUP_EXIT.
 gui_start() {
   GUI_START_NS=$(date +%s%N)

@@ -42,17 +42,13 @@ expect_stamped() {
 settings='Lang="English" EndUserLicense="Agree" ShowPanel="No" HID="1" Path="C:\Program Files (x86)"'
 # A log the settings name goes into the product's folder below the Windows temporary folder.
 logs=$WINEPREFIX/drive_c/windows/temp/OrvanelV5
-product_win='C:\Program Files (x86)\Orvanel\Touch Panel'
 
 case $scenario in
   log-locked)
     gui_import_device
     gui_settings "$settings Log=\"setup run.log\""
-    mkdir -p "$WINEPREFIX/$GUI_PRODUCT"
-    ( cd "$TOUCH_WINE_ROOT" && exec wine "$file_holder" "$product_win\\touchsvc.exe" ) &
-    holder=$!
-    for ((i = 0; i < 100; i++)); do [ -e "$WINEPREFIX/$GUI_PRODUCT/touchsvc.exe" ] && break; sleep 0.1; done
-    kill -0 "$holder" 2>/dev/null || gui_fail "the file is not held"
+    gui_hold "$file_holder" touchsvc.exe
+    holder=$GUI_HOLDER
     gui_start
     # Even unattended, the error is shown in a box (which closes itself after 30 s);
     # the run goes on once it is closed.
