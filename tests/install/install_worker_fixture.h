@@ -61,6 +61,19 @@ class InstallWorkerTest : public ::testing::Test {
     return out;
   }
 
+  // An attended installation of the same package over the one just made makes the
+  // pauses of someone watching (3000 ms on completion, 500 after the launch, 50 per
+  // file, 30 per record of the earlier installation's removal): a run that made
+  // none of them took most of that time less, on a busy machine too, where a bound
+  // on its own time would not hold.
+  void ExpectAttendedRunPausesLonger(TestHost& host, const std::string& package, DWORD runMs) {
+    host.Clear();
+    Load(package);
+    ASSERT_TRUE(host.Install(Params()));
+    EXPECT_GT(host.elapsedMs(), runMs + 2500)
+        << "the run made the pauses of an attended one (" << runMs << " ms, attended " << host.elapsedMs() << " ms)";
+  }
+
   // The machine as far as these installations can change it, the product's
   // service and the one that blocks its name included.
   static MachineState Snapshot() { return test::Snapshot({u"touchsvc", u"t2blocker"}); }

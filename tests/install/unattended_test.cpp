@@ -27,31 +27,35 @@ namespace {
 TEST_F(InstallWorkerTest, UnattendedSuccessSendsOnlyCompletionAndDoesNotPause) {
   // No drivers and no service. Attended, this package pauses at least 3800 ms
   // (3000 on completion, 500 after the launch, 50 per file); unattended it pauses
-  // nothing, and the bound leaves the rest of that time for a busy machine.
+  // nothing: an attended run of it afterwards takes most of that time longer.
   // The package's root folder is named differently from the product folder: the
   // files and their log both go to the product folder.
-  Load(MakePackage({.root = u"PackageRoot", .drivers = false, .service = false}));
+  const std::string package = MakePackage({.root = u"PackageRoot", .drivers = false, .service = false});
+  Load(package);
   TestHost host(plan_);
   ASSERT_TRUE(host.Install(Params(true)));
+  const DWORD unattendedMs = host.elapsedMs();
   EXPECT_EQ(host.messages(), (std::vector<Message>{{18, u""}})) << Show(host.messages());
   EXPECT_TRUE(host.steps().empty()) << "no step counts in an unattended run";
-  EXPECT_LT(host.elapsedMs(), 3700u);
   EXPECT_TRUE(Exists(Installed(u"panel.exe")));
   EXPECT_TRUE(Exists(InstallFolder(target_) + u"\\uninstall.log"));
   EXPECT_FALSE(Exists(target_ + u"\\" + kCompany + u"\\PackageRoot"));
   for (int i = 0; i < 50 && Lines(kRunsLog).empty(); ++i) Sleep(100);
   EXPECT_EQ(Lines(kRunsLog), (std::vector<std::string>{"launch -h"}));
+  ExpectAttendedRunPausesLonger(host, package, unattendedMs);
 }
 
 // A passive run: unattended, but its window shows the progress bar, so the step
 // counts reach it, from 0 to the total one step at a time; every other message
 // is as in a silent run, and it makes no pause.
 TEST_F(InstallWorkerTest, PassiveRunMovesTheProgressBar) {
-  Load(MakePackage({.drivers = false, .service = false}));
+  const std::string package = MakePackage({.drivers = false, .service = false});
+  Load(package);
   TestHost host(plan_);
   WorkerParams params = Params(true);
   params.showsProgress = true;
   ASSERT_TRUE(host.Install(params));
+  const DWORD passiveMs = host.elapsedMs();
   EXPECT_EQ(host.messages(), (std::vector<Message>{{18, u""}})) << Show(host.messages());
   const std::vector<Steps> steps = host.steps();
   ASSERT_GT(steps.size(), 2u);
@@ -60,7 +64,7 @@ TEST_F(InstallWorkerTest, PassiveRunMovesTheProgressBar) {
     EXPECT_EQ(steps[i].done, i) << "one step at a time";
   }
   EXPECT_EQ(steps.back().done, steps.back().total);
-  EXPECT_LT(host.elapsedMs(), 3700u) << "no pauses of an attended run";
+  ExpectAttendedRunPausesLonger(host, package, passiveMs);
 }
 
 // A driver that is in place only after a restart: the installation stands and says
