@@ -11,6 +11,7 @@
 #include "install/install_rules.h"
 #include "system/folder_ops.h"
 #include "system/full_path.h"
+#include "system/link_guard.h"
 #include "system/shell_registry.h"
 #include "system/version_info.h"
 
@@ -19,13 +20,23 @@ namespace {
 
 // One level of the Start-menu folders, recorded whether it was made or found.
 // An empty name adds no level: the folder above is not the product's to remove.
-bool AddStartMenuLevel(InstallRun& run, std::u16string& folder, std::u16string_view name) {
+// place follows the levels down: the final path the folder must have, each level
+// checked on its own handle to be that folder itself and no link (put there after
+// the checks before the run); a level that is not is not recorded, and nothing is
+// made in it.
+bool AddStartMenuLevel(InstallRun& run, std::u16string& folder, std::u16string& place, std::u16string_view name) {
   if (name.empty()) return true;
-  std::u16string next;
-  if (!JoinPath(next, {folder, name}) || !FullPathBelow(next, folder)) return false;
+  std::u16string next, nextPlace, final;
+  if (!JoinPath(next, {folder, name}) || !FullPathBelow(next, folder) || !JoinPath(nextPlace, {place, name}))
+    return false;
   CreateFolderIfAbsent(next);
+  if (!FinalPathOf(next, final) || !SamePath(final, nextPlace) || IsLinkEntry(next)) {
+    run.report.Event(u"Start-menu folder " + next + u" is not the folder itself (a link): no shortcut is made in it");
+    return false;
+  }
   AppendLogText(run.log, LogFolder, next);
   folder = std::move(next);
+  place = std::move(final);
   return true;
 }
 
@@ -38,14 +49,15 @@ bool BuildLinkPath(const std::u16string& folder, std::u16string_view text, std::
   return true;
 }
 
+// place: the folder's final path, which every link's own handle must lie in.
 void CreateShortcuts(InstallRun& run, const std::vector<ShortcutEntry>& entries, const std::u16string& folder,
-                     std::uint8_t recordType) {
+                     const std::u16string& place, std::uint8_t recordType) {
   for (const ShortcutEntry& entry : entries) {
     if (!run.Running()) break;
     const InstallReport::StepOnExit step(run.report);
     std::u16string link, target;
     if (!entry.file || !BuildLinkPath(folder, entry.text, link) || !DiskPathOf(*entry.file, target)) continue;
-    if (run.report.Step(u"shortcut " + link + u".lnk", [&] { return CreateShortcut(link, target); }))
+    if (run.report.Step(u"shortcut " + link + u".lnk", [&] { return CreateShortcut(link, target, place); }))
       AppendLogText(run.log, recordType, link);
   }
 }
@@ -62,11 +74,11 @@ void RecordProductKey(InstallRun& run) {
 
 void CreateStartMenuShortcuts(InstallRun& run) {
   if (run.plan.startMenuShortcuts.empty()) return;
-  std::u16string folder;
-  if (!SpecialFolder(StartMenuFolderOf(run.places), true, folder)) return;
-  if (!AddStartMenuLevel(run, folder, run.plan.companyFolder)) return;
-  if (!AddStartMenuLevel(run, folder, run.Tree().rootName)) return;
-  CreateShortcuts(run, run.plan.startMenuShortcuts, folder, LogStartMenuShortcut);
+  std::u16string folder, place;
+  if (!SpecialFolder(StartMenuFolderOf(run.places), true, folder) || !FinalPathOf(folder, place)) return;
+  if (!AddStartMenuLevel(run, folder, place, run.plan.companyFolder)) return;
+  if (!AddStartMenuLevel(run, folder, place, run.Tree().rootName)) return;
+  CreateShortcuts(run, run.plan.startMenuShortcuts, folder, place, LogStartMenuShortcut);
 }
 
 void AddDesktopMenuEntries(InstallRun& run) {
@@ -96,9 +108,9 @@ void CopySystemFiles(InstallRun& run) {
 
 void CreateDesktopShortcuts(InstallRun& run) {
   if (run.plan.desktopShortcuts.empty()) return;
-  std::u16string desktop;
-  if (!SpecialFolder(DesktopFolderOf(run.places), true, desktop)) return;
-  CreateShortcuts(run, run.plan.desktopShortcuts, desktop, LogDesktopShortcut);
+  std::u16string desktop, place;
+  if (!SpecialFolder(DesktopFolderOf(run.places), true, desktop) || !FinalPathOf(desktop, place)) return;
+  CreateShortcuts(run, run.plan.desktopShortcuts, desktop, place, LogDesktopShortcut);
 }
 
 void WriteUninstallEntryOf(InstallRun& run) {

@@ -8,6 +8,7 @@
 #include "core/disk_path.h"
 #include "core/path_helpers.h"
 #include "core/text16.h"
+#include "system/file_replace.h"
 #include "system/file_write.h"
 #include "system/full_path.h"
 #include "system/link_guard.h"
@@ -71,7 +72,7 @@ int DesktopFolderOf(ShellPlaces places) {
   return places == ShellPlaces::AllUsers ? CSIDL_COMMON_DESKTOPDIRECTORY : CSIDL_DESKTOP;
 }
 
-Result CreateShortcut(const std::u16string& linkPath, const std::u16string& target) {
+Result CreateShortcut(const std::u16string& linkPath, const std::u16string& target, const std::u16string& place) {
   const std::u16string file = linkPath + u".lnk";
   if (!FitsPath(file)) return Failed(ERROR_FILENAME_EXCED_RANGE);
   ComScope com;
@@ -87,12 +88,26 @@ Result CreateShortcut(const std::u16string& linkPath, const std::u16string& targ
   link->SetPath(W(target));
   link->SetDescription(L"");
   link->SetShowCmd(SW_SHOW);
-  ComPtr<IPersistFile> persist;
-  if (const HRESULT hr = link->QueryInterface(IID_IPersistFile, persist.put_void()); FAILED(hr))
+  // The shell writes the link into memory only: saved to a path, it would write
+  // through whatever stands there. The file is put in place by this program.
+  ComPtr<IPersistStream> persist;
+  if (const HRESULT hr = link->QueryInterface(IID_IPersistStream, persist.put_void()); FAILED(hr))
     return FromHresult(hr);
-  // The install log records the link only when it exists, so only a saved link
+  ComPtr<IStream> stream;
+  if (const HRESULT hr = ::CreateStreamOnHGlobal(nullptr, TRUE, stream.put()); FAILED(hr)) return FromHresult(hr);
+  if (const HRESULT hr = persist->Save(stream.get(), TRUE); FAILED(hr)) return FromHresult(hr);
+  ULARGE_INTEGER end{};
+  HGLOBAL memory = nullptr;
+  if (const HRESULT hr = stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_CUR, &end); FAILED(hr)) return FromHresult(hr);
+  if (const HRESULT hr = ::GetHGlobalFromStream(stream.get(), &memory); FAILED(hr)) return FromHresult(hr);
+  const auto* bytes = static_cast<const std::uint8_t*>(::GlobalLock(memory));
+  if (!bytes || end.QuadPart > ::GlobalSize(memory)) return Failed(ERROR_NOT_ENOUGH_MEMORY);
+  // The install log records the link only when it exists, so only a link in place
   // counts as created.
-  return FromHresult(persist->Save(W(file), TRUE));
+  const Result put = PutFileInPlace(file, place, bytes, static_cast<std::size_t>(end.QuadPart));
+  ::GlobalUnlock(memory);
+  if (put) ::SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, W(file), nullptr);
+  return put;
 }
 
 Result AddDesktopMenuEntry(const std::u16string& program, const std::u16string& text) {

@@ -25,8 +25,10 @@ struct RegistryKeyRef {
 
 inline constexpr char16_t kProductKeyPath[] = u"SOFTWARE\\OrvanelV5";
 
-// Saves a shell link to target at linkPath + ".lnk". Done when the link was saved.
-Result CreateShortcut(const std::u16string& linkPath, const std::u16string& target);
+// Saves a shell link to target at linkPath + ".lnk", put in place by a rename that
+// never writes through what stands there (system/file_replace.h), below place (the
+// folder's final path; empty: as it is now). Done when the link is in place.
+Result CreateShortcut(const std::u16string& linkPath, const std::u16string& target, const std::u16string& place = {});
 
 // HKCR\DesktopBackground\Shell\<text> with "Icon", "Position" = "Bottom" and a
 // command of the quoted program path. Done when all three values were written.

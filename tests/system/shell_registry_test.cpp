@@ -5,8 +5,11 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "system/link_guard.h"
 #include "tests/system/win_test_support.h"
 
 namespace touch {
@@ -19,6 +22,21 @@ using test::RegValue;
 
 const std::u16string kUninstallRoot = u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 const std::u16string kRunKey = u"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+// The names in a folder, sorted.
+std::vector<std::u16string> NamesIn(const std::u16string& folder) {
+  std::vector<std::u16string> names;
+  WIN32_FIND_DATAW entry;
+  HANDLE find = ::FindFirstFileW(W(folder + u"\\*"), &entry);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::u16string name = U(entry.cFileName);
+    if (name != u"." && name != u"..") names.push_back(name);
+  } while (::FindNextFileW(find, &entry));
+  ::FindClose(find);
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 std::u16string LinkTarget(const std::u16string& file) {
   std::u16string target;
@@ -60,6 +78,70 @@ TEST(ShellRegistry, ShortcutThatCannotBeSavedIsNotReportedAsCreated) {
   // ".lnk" would push the name past 259 characters: it is not cut short.
   const std::u16string longLink = u"C:\\s2 links\\" + std::u16string(259 - 12 - 2, u'a');
   EXPECT_EQ(CreateShortcut(longLink, u"C:\\x.exe").error, static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+}
+
+// The Start menu and the desktop are folders the account's own programs may
+// write: whatever a user left where a shortcut goes is replaced as an entry, never
+// written through. A Unix link made in the prefix stands for the file link or
+// junction of Windows (Wine follows it as Windows follows a junction).
+TEST(ShellRegistry, AShortcutIsNeverWrittenThroughWhatStandsWhereItGoes) {
+  const std::u16string root = u"C:\\s2 planted";
+  const std::u16string folder = root + u"\\Start Menu";
+  test::MakeFolders(folder);
+  test::MakeFolders(root + u"\\victim");
+  const std::u16string victim = root + u"\\win.ini";
+  ASSERT_TRUE(test::WriteTextFile(victim, "[fonts]"));
+  const std::u16string target = u"C:\\Program Files (x86)\\Maker\\Product\\touchpanel.exe";
+  std::u16string place;
+  ASSERT_TRUE(FinalPathOf(folder, place));
+  enum Standing { Nothing, FileLink, HardLink, FolderLink, EarlierShortcut };
+  struct Case {
+    const char* what;
+    const char16_t* name;
+    Standing standing;
+  };
+  const Case cases[] = {
+      {"nothing there", u"A", Nothing},
+      {"a link to win.ini", u"B", FileLink},
+      {"a second name of win.ini", u"C", HardLink},
+      {"a link to another folder", u"D", FolderLink},
+      {"an earlier shortcut", u"E", EarlierShortcut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::u16string link = folder + u"\\" + c.name;
+    const std::u16string file = link + u".lnk";
+    switch (c.standing) {
+      case Nothing: break;
+      case FileLink: ASSERT_TRUE(test::MakeLink(file, victim)); break;
+      case HardLink: ASSERT_TRUE(CreateHardLinkW(W(file), W(victim), nullptr)); break;
+      case FolderLink: ASSERT_TRUE(test::MakeLink(file, root + u"\\victim")); break;
+      case EarlierShortcut: ASSERT_TRUE(CreateShortcut(link, u"C:\\old.exe", place)); break;
+    }
+    const Result made = CreateShortcut(link, target, place);
+    std::string text;
+    EXPECT_TRUE(test::ReadTextFile(victim, text) && text == "[fonts]") << "written through";
+    EXPECT_TRUE(NamesIn(root + u"\\victim").empty()) << "written into the linked folder";
+    if (c.standing == FolderLink && !made) {
+      // Wine opens what a Unix link leads to even when asked for the link itself,
+      // so the link to a folder cannot go (Windows deletes it as a link): refused.
+      EXPECT_TRUE(IsLinkEntry(file));
+      continue;
+    }
+    ASSERT_TRUE(made) << made.error;
+    EXPECT_FALSE(IsLinkEntry(file));
+    EXPECT_EQ(LinkCountOf(file), 1u);
+    EXPECT_EQ(LinkTarget(file), target);
+  }
+  // The fresh names the links were made under are gone.
+  EXPECT_EQ(NamesIn(folder), (std::vector<std::u16string>{u"A.lnk", u"B.lnk", u"C.lnk", u"D.lnk", u"E.lnk"}));
+
+  // The folder swapped for a link after its place was taken: nothing is made.
+  const std::u16string moved = root + u"\\Start Menu moved";
+  ASSERT_TRUE(MoveFileW(W(folder), W(moved)));
+  ASSERT_TRUE(test::MakeLink(folder, root + u"\\victim"));
+  EXPECT_FALSE(CreateShortcut(folder + u"\\F", target, place));
+  EXPECT_TRUE(NamesIn(root + u"\\victim").empty());
 }
 
 TEST(ShellRegistry, DesktopMenuEntryWithADotIsCreatedAndRemovedUnderOneName) {
