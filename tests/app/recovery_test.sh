@@ -27,6 +27,10 @@
 #       a drive smaller than the package (a tmpfs linked as E:), script.ini's Path
 #       on it: 1603, and the drive is empty afterwards. Mounting needs root; where
 #       it is refused the test fails and says so.
+#   log-full
+#       the install log cannot grow once the files and the product key are in
+#       place (the installer's file size limit set to the log's size then, as a
+#       full drive leaves it): rolled back, 1603, nothing of the product left.
 #   recovery_test.sh SETUP_EXE TOUCHPLUG_EXE FILE_HOLDER_EXE PKGTOOL OUT_DIR SCENARIO
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -327,6 +331,35 @@ case $scenario in
     [ "$GUI_SETUP_EXIT" = 1603 ] || gui_fail "setup.exe ended with $GUI_SETUP_EXIT, expected 1603"
     left=$(find "$RECOVERY_MOUNT" -mindepth 1)
     [ -z "$left" ] || gui_fail "the full drive is not empty after the rollback: $left"
+    expect_state "rolled-back" "$GUI_OUT/$scenario-clean.state"
+    ;;
+  log-full)
+    # Past the limit a write fails (EFBIG) rather than ending the process.
+    trap '' XFSZ
+    gui_settings 'Lang="English" EndUserLicense="Agree"'
+    gui_import_device
+    gui_start
+    # The progress is shown, so the steps after the product key take their time.
+    for ((i = 0; i < 3000; i++)); do
+      [ "$(records LogRegistryKey)" -ge 1 ] && break
+      kill -0 "$GUI_SETUP_PID" 2>/dev/null || gui_fail "setup.exe ended before the product key"
+      sleep 0.01
+    done
+    kill -STOP "$GUI_SETUP_PID"
+    size=$(stat -c %s "$LOG")
+    prlimit --pid "$GUI_SETUP_PID" --fsize="$size" || gui_fail "the file size limit could not be set"
+    kill -CONT "$GUI_SETUP_PID"
+    gui_log "the log stops at $size bytes: $("$PKGTOOL" log "$LOG" | awk 'NR > 4 { print $2 }' | uniq -c | tr -s ' \n' ' ')"
+    [ "$(records LogServiceStarted)" = 0 ] || gui_fail "the limit came after the log was whole"
+    [ -n "$(gui_find_window 'Error creating files!' 60)" ] || gui_fail "no error box for the log"
+    # A key that finds the box gone before it arrives is sent again.
+    for ((i = 0; i < 20; i++)); do
+      gui_close_box 'Error creating files!' && break
+      kill -0 "$GUI_SETUP_PID" 2>/dev/null || break
+      sleep 0.5
+    done
+    gui_wait_exit 120
+    [ "$GUI_SETUP_EXIT" = 1603 ] || gui_fail "setup.exe ended with $GUI_SETUP_EXIT, expected 1603"
     expect_state "rolled-back" "$GUI_OUT/$scenario-clean.state"
     ;;
   *) gui_fail "unknown scenario $scenario" ;;
