@@ -17,10 +17,12 @@ is resource N + 100 (300 to 339) and its 200 % picture resource N + 200 (400 to
 439). skin/skin_image.h reads the same numbering.
 
     make_skin.py --list            print the resource ids of every set, one a line
-    make_skin.py --out DIR [--rsvg PROGRAM]   render DIR/<id>.png and write DIR/skin_images.rc
+    make_skin.py --out DIR [--rsvg PROGRAM] [--zopfli PROGRAM]
+                                   render DIR/<id>.png and write DIR/skin_images.rc
 """
 
 import argparse
+import concurrent.futures
 import os
 import string
 import struct
@@ -141,11 +143,13 @@ def render(rsvg, template, fields, size, out_path):
         os.unlink(tmp.name)
 
 
-def repack(path):
-    """Deflates the picture's pixel rows again, as tightly as zlib can.
+def repack(path, zopfli):
+    """Deflates the picture's pixel rows again, the tightest of zlib's two strategies
+    and zopfli's search (a seventh fewer bytes than zlib's best for the large
+    pictures; one iteration keeps nearly all of that at a third of the time).
 
     The rows, their filters and every other chunk stay as rsvg-convert wrote them:
-    the file decodes to the same pixels, in fewer bytes (about a tenth fewer)."""
+    the file decodes to the same pixels, in fewer bytes."""
     with open(path, "rb") as f:
         data = f.read()
     chunks, pos = [], 8
@@ -157,7 +161,18 @@ def repack(path):
     def deflate(strategy):
         packer = zlib.compressobj(9, zlib.DEFLATED, 15, 9, strategy)
         return packer.compress(rows) + packer.flush()
-    packed = min((deflate(s) for s in (zlib.Z_DEFAULT_STRATEGY, zlib.Z_FILTERED)), key=len)
+    candidates = [deflate(s) for s in (zlib.Z_DEFAULT_STRATEGY, zlib.Z_FILTERED)]
+    with tempfile.NamedTemporaryFile(suffix=".rows", dir=os.path.dirname(path), delete=False) as tmp:
+        tmp.write(rows)
+    try:
+        searched = subprocess.run([zopfli, "--i1", "--zlib", "-c", tmp.name],
+                                  check=True, stdout=subprocess.PIPE).stdout
+    finally:
+        os.unlink(tmp.name)
+    if zlib.decompress(searched) != rows:
+        raise RuntimeError(f"{zopfli} changed the rows of {path}")
+    candidates.append(searched)
+    packed = min(candidates, key=len)
     out = [data[:8]]
     for kind, body in chunks:
         if kind == b"IDAT":
@@ -186,6 +201,7 @@ def main():
     parser.add_argument("--list", action="store_true")
     parser.add_argument("--out")
     parser.add_argument("--rsvg", default="rsvg-convert", help="the rsvg-convert to use")
+    parser.add_argument("--zopfli", default="zopfli", help="the zopfli to use")
     args = parser.parse_args()
     table = set_table()
     if args.list:
@@ -199,13 +215,21 @@ def main():
               file=sys.stderr)
         return 1
     os.makedirs(out, exist_ok=True)
+    def make(image_id):
+        template, fields, expected = table[image_id]
+        path = os.path.join(out, f"{image_id}.png")
+        render(args.rsvg, template, fields, expected, path)
+        repack(path, args.zopfli)
+        return path
+    # The large pictures take most of the time: a few at once, the largest first.
+    order = sorted(table, key=lambda i: -table[i][2][0] * table[i][2][1])
+    with concurrent.futures.ThreadPoolExecutor(min(4, os.cpu_count() or 1)) as pool:
+        paths = dict(zip(order, pool.map(make, order)))
     failed = False
     lines = []
     for image_id in sorted(table):
         template, fields, expected = table[image_id]
-        path = os.path.join(out, f"{image_id}.png")
-        render(args.rsvg, template, fields, expected, path)
-        repack(path)
+        path = paths[image_id]
         size = png_size(path)
         if size != expected:
             print(f"make_skin: image {image_id} ({template}) is {size}, "
