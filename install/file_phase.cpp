@@ -10,6 +10,7 @@
 #include "core/disk_path.h"
 #include "core/kept_aside.h"
 #include "core/path_helpers.h"
+#include "install/found_aside.h"
 #include "system/file_write.h"
 #include "system/full_path.h"
 #include "system/link_guard.h"
@@ -166,6 +167,8 @@ void WriteFileRun(InstallRun& run, std::size_t first, std::size_t end) {
 }  // namespace
 
 void WritePackageFiles(InstallRun& run) {
+  // The services and programs are stopped: nothing found holds its file now.
+  MoveFoundEntriesAside(run);
   run.journal.HoldFlushes(true);
   const std::size_t count = run.Tree().allFiles.size();
   const std::size_t ahead = run.report.watched() ? 1 : kFilesAhead;

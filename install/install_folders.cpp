@@ -28,12 +28,13 @@ void CreateBaseFolder(InstallRun& run) {
 
 // A folder found rather than made, that others than the administrators could
 // change (or whose owner is none of them): it and all below it get the
-// administrators as owner and the protected DACL.
-void TakeOverIfOthersCanChange(InstallRun& run, const std::u16string& folder) {
-  const std::u16string changer = FolderChangerOf(folder);
-  if (changer.empty()) return;
+// administrators as owner and the protected DACL. True when others could.
+bool TakeOverIfOthersCanChange(InstallRun& run, const std::u16string& folder) {
+  const std::u16string changer = FolderChangerOf(folder, TrustedAccountsWith(run.params.account.userSid));
+  if (changer.empty()) return false;
   run.report.Step(u"folder " + folder + u", which " + changer + u" could change, taken over",
                   [&] { return TakeOverFolder(folder) ? Done() : LastError(); });
+  return true;
 }
 
 // The extraction root's final path, taken once it exists and only while no level
@@ -70,13 +71,16 @@ void PrepareInstallFolders(InstallRun& run) {
   // A company folder made here is the product's; one found may hold others' too,
   // and is taken over only when others could change it (a user may have made it
   // beforehand, to change what the service runs after the installation).
+  // Taken over, the company folder passes its DACL on to the product folder below
+  // it: whether others could change either is known only now.
+  bool othersCouldChange = false;
   if (run.haveCompanyDir && !PathExists(run.companyDir)) {
     if (CreateDirectoryW(W(run.companyDir), nullptr)) {
       run.madeFolders.push_back(run.companyDir);
       ProtectInstallFolder(run.companyDir);
     }
   } else if (run.haveCompanyDir) {
-    TakeOverIfOthersCanChange(run, run.companyDir);
+    othersCouldChange = TakeOverIfOthersCanChange(run, run.companyDir);
   }
   tree.rootName = std::u16string(InstallFolderName(plan));
   std::u16string company = run.haveCompanyDir ? run.companyDir : target + u'\\' + plan.companyFolder;
@@ -88,7 +92,8 @@ void PrepareInstallFolders(InstallRun& run) {
   // a product folder found that others could change is taken over, files and
   // folders below it included, before the log and the files go in.
   const bool found = run.haveInstallRoot && PathExists(tree.extractionRoot);
-  if (found) TakeOverIfOthersCanChange(run, tree.extractionRoot);
+  if (found && TakeOverIfOthersCanChange(run, tree.extractionRoot)) othersCouldChange = true;
+  run.foundUntrusted = found && othersCouldChange;
   if (run.haveInstallRoot && !found) run.madeFolders.push_back(tree.extractionRoot);
   if (run.haveInstallRoot)
     for (const auto& dir : tree.rootDirs)

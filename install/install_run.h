@@ -53,6 +53,10 @@ struct InstallRun {
   // own handle (system/link_guard.h). Empty when it could not be taken, and then
   // nothing is written below it.
   std::u16string productPlace;
+  // The product folder was there, and others than the administrators could change
+  // it or the company folder above it when the run found them: what lies in it is
+  // not trusted (install/found_aside.h).
+  bool foundUntrusted = false;
   // The machine, as the step count found it: the driver phase runs by it.
   bool amd64 = false;
   int hidRuns = 1;

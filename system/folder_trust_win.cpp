@@ -73,7 +73,16 @@ std::vector<std::u16string> TrustedAccounts() {
   return accounts;
 }
 
-std::u16string FolderChangerOf(const std::u16string& path) {
+std::vector<std::u16string> TrustedAccountsWith(const std::u16string& installingUser) {
+  if (installingUser.empty()) return TrustedAccounts();
+  std::vector<std::u16string> accounts = BuiltinTrustedAccounts();
+  accounts.push_back(installingUser);
+  return accounts;
+}
+
+std::u16string FolderChangerOf(const std::u16string& path) { return FolderChangerOf(path, TrustedAccounts()); }
+
+std::u16string FolderChangerOf(const std::u16string& path, const std::vector<std::u16string>& trusted) {
   // The folder itself, not what a link there would lead to.
   UniqueFile folder(CreateFileW(W(path), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
@@ -86,7 +95,7 @@ std::u16string FolderChangerOf(const std::u16string& path) {
   UniqueLocal descriptor(raw);
   FolderSecurity security;
   if (!ReadFolderSecurity(descriptor.get(), security)) return u"(unreadable)";
-  return FolderChanger(security, TrustedAccounts());
+  return FolderChanger(security, trusted);
 }
 
 }  // namespace touch

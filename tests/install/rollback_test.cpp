@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <set>
 #include <string>
 #include <thread>
@@ -317,6 +318,101 @@ TEST_F(InstallWorkerTest, WhatWasThereBeforeOutlivesTheRollback) {
       ASSERT_TRUE(blocker && DeleteService(blocker.get()));
     } else {
       EXPECT_EQ(bytes, "[touch]\r\nmode=1\r\n");
+    }
+  }
+}
+
+// A product folder that others could change when the run found it may hold what
+// a user put there for the service or a driver batch to load or run: nothing of it
+// stays in the product folder, whether the installation completes or rolls back,
+// not even a file at a name the package writes, nor one under the name a rollback
+// puts back. It waits in "<product folder>~found", and the run log names each
+// entry moved. Wine keeps no descriptor and names the prefix's one user as every
+// file's owner, and the installer trusts its own account; the worker is handed
+// SYSTEM's account instead, so the prefix user who made the folders counts as an
+// account that could change them. That Windows reads a folder users may write as
+// such is the descriptor rule's test (tests/core/folder_trust_test.cpp); that the
+// folder is then the administrators' own Wine cannot show.
+TEST_F(InstallWorkerTest, WhatAFolderOthersCouldChangeHeldIsMovedAside) {
+  struct Case {
+    const char* what;
+    bool fails;
+  } const cases[] = {{"rolled back", true}, {"completed", false}};
+  struct Planted {
+    const char16_t* relative;
+    const char* text;
+  } const planted[] = {
+      {u"version.dll", "a library the programs would load"},
+      {u"data\\sub\\config.ini", "settings at a name the package writes"},
+      {u"data\\sub\\config.ini~kept", "what a rollback would put back"},
+      {u"data\\unused\\tool.exe", "a program in a folder the package has, empty"},
+      {u"stash\\tool.exe", "a program in a folder the package lacks"},
+  };
+  // What goes as a whole: a folder the package lacks is moved with what is in it.
+  const char16_t* const moved[] = {u"version.dll", u"data\\sub\\config.ini", u"data\\sub\\config.ini~kept",
+                                   u"data\\unused\\tool.exe", u"stash"};
+  const std::u16string programFiles = Folder(CSIDL_PROGRAM_FILES);
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    target_ = programFiles + u"\\Found" + static_cast<char16_t>(u'0' + number++);
+    for (const std::u16string& folder : {target_, target_ + u"\\" + kCompany, InstallFolder(target_),
+                                         Installed(u"data"), Installed(u"data\\sub"), Installed(u"data\\unused"),
+                                         Installed(u"stash")})
+      ASSERT_TRUE(CreateDirectoryW(W(folder), nullptr)) << ToUtf8(folder);
+    for (const Planted& p : planted) {
+      UniqueFile file(CreateFileW(W(Installed(p.relative)), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+      DWORD written = 0;
+      ASSERT_TRUE(file && WriteFile(file.get(), p.text, static_cast<DWORD>(std::strlen(p.text)), &written, nullptr));
+    }
+    if (c.fails) ASSERT_NO_FATAL_FAILURE(BlockServiceName());
+    Load(MakePackage({.drivers = false, .service = true}));
+    TestHost host(plan_);
+    WorkerParams params = Params(true);
+    params.account = {std::u16string(kLocalSystemSid), {u"S-1-5-32-544", u"S-1-1-0", u"S-1-5-11"}};
+    params.launchPrograms = false;
+    const std::u16string runLogPath = TempFolder() + u"t2-found-run.log";
+    DeleteFileW(W(runLogPath));
+    params.runLog = RunLogFile::Open(runLogPath);
+    ASSERT_TRUE(params.runLog);
+    ASSERT_TRUE(host.Install(params));
+    params.runLog.reset();
+    plan_.workerParams.runLog.reset();
+    EXPECT_EQ(OnlyCodes(host.messages(), {13}).size(), c.fails ? 1u : 0u) << Show(host.messages());
+
+    const std::u16string holding = InstallFolder(target_) + u"~found";
+    for (const Planted& p : planted) {
+      SCOPED_TRACE(ToUtf8(p.relative));
+      std::string bytes;
+      if (ReadFileBytes(Installed(p.relative), bytes)) EXPECT_NE(bytes, p.text) << "stayed where the product runs";
+      EXPECT_TRUE(ReadFileBytes(holding + u"\\" + p.relative, bytes) && bytes == p.text) << bytes;
+    }
+    EXPECT_FALSE(Exists(Installed(u"version.dll")));
+    EXPECT_FALSE(Exists(Installed(u"stash")));
+    EXPECT_FALSE(Exists(Installed(u"data\\unused\\tool.exe")));
+    EXPECT_TRUE(Exists(Installed(u"data\\unused"))) << "a folder of the package, found: it stays";
+    EXPECT_FALSE(Exists(Installed(u"data\\sub\\config.ini~kept")));
+    std::string settings;
+    if (c.fails) {
+      EXPECT_FALSE(Exists(Installed(u"data\\sub\\config.ini")));
+    } else {
+      EXPECT_TRUE(ReadFileBytes(Installed(u"data\\sub\\config.ini"), settings) && settings == "[touch]\r\nmode=1\r\n");
+    }
+    const std::vector<std::string> lines = Lines(runLogPath);
+    for (const char16_t* relative : moved) {
+      const std::string named = "found " + ToUtf8(Installed(relative)) + ", which others could have put there: moved to " +
+                                ToUtf8(holding + u"\\" + relative);
+      EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                              [&](const std::string& line) { return line.find(named) != std::string::npos; }),
+                1)
+          << named;
+    }
+    DeleteFileW(W(runLogPath));
+    if (c.fails) {
+      UniqueService manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+      UniqueService blocker(OpenServiceW(manager.get(), L"t2blocker", DELETE));
+      ASSERT_TRUE(blocker && DeleteService(blocker.get()));
     }
   }
 }
