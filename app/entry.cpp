@@ -160,12 +160,13 @@ int RunInstaller(HINSTANCE instance) {
     }
     ApplyCommandLine(line, *settings);
   }
-  // /dir= is the settings' Path from the command line, taken by the same rule.
+  // /dir= names the product folder itself, taken by the rule of the settings' Path.
   std::u16string why;
   if (line.installFolder && refusal.empty()) {
     std::u16string folder;
-    if (NormalLocalFolder(*line.installFolder, folder, &why)) {
+    if (NormalProductFolder(*line.installFolder, folder, &why)) {
       settings->path = folder;
+      settings->pathIsProductFolder = true;
     } else {
       refusal = u"/dir=" + *line.installFolder + u" cannot be used: " + why + u"; nothing was changed";
     }

@@ -26,6 +26,7 @@ void ApplyLanguage(InstallerWindow& w, std::uint32_t languageId) {
   LoadPackageResource(nullptr, *w.plan_);
   w.workerParams_.languageId = languageId;
   w.workerParams_.targetFolder = w.settings_ ? w.settings_->path : ProgramFilesFolder();
+  w.workerParams_.targetIsProductFolder = w.settings_ && w.settings_->pathIsProductFolder;
   // A window not shown yet has no widgets; they get all of this when created.
   if (w.widgetsCreated_) w.ShowLanguageOnWidgets();
 }
@@ -46,7 +47,7 @@ void InstallerWindow::ShowTarget() {
   std::uint64_t free = 0;
   const bool known = FreeBytesAt(workerParams_.targetFolder, free);
   const std::uint64_t needed = plan_->tree ? PayloadBytes(*plan_->tree) : 0;
-  pages_.license->ShowTarget(InstallTargetOf(workerParams_.targetFolder, *plan_),
+  pages_.license->ShowTarget(InstallTargetOf(workerParams_.targetFolder, workerParams_.targetIsProductFolder, *plan_),
                              SpaceLine(GetText(*texts_, kTextSpaceRequired), needed,
                                        GetText(*texts_, kTextSpaceAvailable), known ? &free : nullptr));
 }

@@ -246,7 +246,9 @@ void InstallerWindow::OnBrowse() {
     ShowFolderProblem(owner, problem);
     return;
   }
+  // A folder picked is a base folder: the company and product folders go below it.
   workerParams_.targetFolder = chosen;
+  workerParams_.targetIsProductFolder = false;
   ShowTarget();
 }
 

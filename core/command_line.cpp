@@ -306,8 +306,8 @@ std::u16string SetupUsage() {
          u"\r\n"
          u"  /quiet, /S, /verysilent, /qn   install with no window and no message at all\r\n"
          u"  /passive, /silent              install showing progress only, asking nothing\r\n"
-         u"  /dir=PATH, /D=PATH             the install folder, as the settings' Path (/D= last,\r\n"
-         u"                                 unquoted); the product's folders go below it\r\n"
+         u"  /dir=PATH, /D=PATH             the product folder itself: its files go straight\r\n"
+         u"                                 into PATH (/D= last, unquoted)\r\n"
          u"  /log=PATH                      write a run log to this full path\r\n"
          u"  /lang=NAME                     " +
          LanguageChoices() +

@@ -73,8 +73,8 @@ struct SetupCommandLine {
   bool help = false;       // /?, /h, /help: the usage, nothing else
   bool launch = false;     // /launch: start the product's program after a silent run
   bool noRestart = false;  // /norestart: accepted; the installer never restarts
-  // /dir=PATH, /D=PATH (as given): the install base folder, as the settings' Path;
-  // the company and product folders go below it.
+  // /dir=PATH, /D=PATH (as given): the product folder itself, taken by the rules of
+  // the settings' Path; the company and product folders are not made below it.
   std::optional<std::u16string> installFolder;
   std::optional<std::u16string> log;            // /log=PATH, a full path ("C:\..." or "\\server\...")
   std::optional<std::u16string> settingsFile;   // /settings=PATH

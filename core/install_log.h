@@ -5,7 +5,11 @@
 //
 // File layout (little-endian, unaligned; strings UTF-16LE ending in a 16-bit zero;
 // no magic, version, count or checksum):
-//   str   install base folder        at most 259 characters
+//   str   install base folder        at most 259 characters: the folder the
+//                                    installation was given, below which the company
+//                                    and product folders go, or the product folder
+//                                    itself when it was given so (the log then lies
+//                                    directly in it, never below company\product)
 //   str   company folder name        at most 259 characters
 //   str   product folder name        at most 259 characters
 //   then records back to back until the end of the file, in the order appended:

@@ -46,6 +46,9 @@ struct LicenseEntry {
 struct WorkerParams {
   void* window = nullptr;        // HWND receiving progress messages; null: no messages
   std::u16string targetFolder;   // base folder, at most 259 characters
+  // targetFolder is the product folder itself (a folder given on the command line),
+  // not the base below which the company and product folders go.
+  bool targetIsProductFolder = false;
   bool unattended = false;
   // An unattended run whose window shows the progress bar (a passive run): it
   // receives the step counts, nothing else that an attended run's window does.

@@ -44,8 +44,9 @@ std::u16string_view TargetCompanyFolder(const InstallPlan& plan) {
   return plan.tree ? std::u16string_view(plan.companyFolder) : std::u16string_view();
 }
 
-std::u16string InstallTargetOf(std::u16string_view base, const InstallPlan& plan) {
-  return ComposeInstallTarget(base, TargetCompanyFolder(plan), InstallFolderName(plan));
+std::u16string InstallTargetOf(std::u16string_view target, bool targetIsProductFolder, const InstallPlan& plan) {
+  if (targetIsProductFolder) return Truncated(target);
+  return ComposeInstallTarget(target, TargetCompanyFolder(plan), InstallFolderName(plan));
 }
 
 }  // namespace touch

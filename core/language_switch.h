@@ -37,9 +37,9 @@ std::u16string ComposeInstallTarget(std::u16string_view base, std::u16string_vie
 // The company folder of the target: empty while the plan holds no package tree.
 std::u16string_view TargetCompanyFolder(const InstallPlan& plan);
 
-// The path label's text for a base folder: base\company\product folder, where the
+// The path label's text for a target: base\company\product folder, where the
 // product folder is the one the files go to (the package root's name when the
-// script names none).
-std::u16string InstallTargetOf(std::u16string_view base, const InstallPlan& plan);
+// script names none), or the target itself when it is the product folder.
+std::u16string InstallTargetOf(std::u16string_view target, bool targetIsProductFolder, const InstallPlan& plan);
 
 }  // namespace touch

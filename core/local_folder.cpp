@@ -81,4 +81,12 @@ bool NormalLocalFolder(std::u16string_view path, std::u16string& out, std::u16st
   return true;
 }
 
+bool NormalProductFolder(std::u16string_view path, std::u16string& out, std::u16string* why) {
+  std::u16string normal;
+  if (!NormalLocalFolder(path, normal, why)) return false;
+  if (normal.size() == 2) return Refuse(why, u"it is a drive's root, which holds more than the product");
+  out = std::move(normal);
+  return true;
+}
+
 }  // namespace touch

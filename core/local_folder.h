@@ -26,4 +26,10 @@ namespace touch {
 // words, for the run log of a run that cannot use the folder it was given.
 bool NormalLocalFolder(std::u16string_view path, std::u16string& out, std::u16string* why = nullptr);
 
+// A folder given as the product folder itself (/dir= on the command line): taken as
+// NormalLocalFolder takes it, except a drive's root. The product folder is the
+// product's alone: the installation gives it its own DACL, and the removal takes
+// away every empty folder in it and then the folder.
+bool NormalProductFolder(std::u16string_view path, std::u16string& out, std::u16string* why = nullptr);
+
 }  // namespace touch

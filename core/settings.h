@@ -29,6 +29,9 @@ struct SetupSettings {
   std::uint32_t deviceWaitSeconds = 0;
   std::int32_t hid = 1;             // HID
   std::u16string path;              // Path: install base folder, at most 259 characters
+  // path is the product folder itself, not a base folder: it came from /dir= on the
+  // command line, never from the file.
+  bool pathIsProductFolder = false;
   // Log: where the run log goes (a full path, or a name relative to the program's
   // folder); empty: no run log. Optional: a missing Log is not written back.
   std::u16string log;

@@ -37,11 +37,37 @@ bool TakeOverIfOthersCanChange(InstallRun& run, const std::u16string& folder) {
   return true;
 }
 
+// The folders that hold a product folder given itself: made where they are
+// missing, and recorded nowhere, since they are not the product's. Neither the
+// rollback nor a removal takes them away.
+void CreateHoldingFolders(const std::u16string& product) {
+  for (const std::u16string& level : MissingFolderLevels(CutLastComponent(product), PathExists))
+    if (!CreateDirectoryW(W(level), nullptr)) return;
+}
+
+// The company folder below a base folder. One made here is the product's; one
+// found may hold others' too, and is taken over only when others could change it
+// (a user may have made it beforehand, to change what the service runs after the
+// installation). True when others could.
+bool PrepareCompanyFolder(InstallRun& run) {
+  run.haveCompanyDir = JoinPath(run.companyDir, {run.params.targetFolder, run.plan.companyFolder});
+  if (run.haveCompanyDir && !PathExists(run.companyDir)) {
+    if (CreateDirectoryW(W(run.companyDir), nullptr)) {
+      run.madeFolders.push_back(run.companyDir);
+      ProtectInstallFolder(run.companyDir);
+    }
+  } else if (run.haveCompanyDir) {
+    return TakeOverIfOthersCanChange(run, run.companyDir);
+  }
+  return false;
+}
+
 // The extraction root's final path, taken once it exists and only while no level
-// from the base folder down to it is a link.
+// from the base folder (or the folder that holds a product folder given itself)
+// down to it is a link.
 void TakeProductPlace(InstallRun& run) {
   const std::u16string& root = run.Tree().extractionRoot;
-  if (!run.haveInstallRoot || !FirstLinkLevel(run.params.targetFolder, root).empty()) return;
+  if (!run.haveInstallRoot || !FirstLinkLevel(run.LinkWalkTop(), root).empty()) return;
   if (!FinalPathOf(root, run.productPlace)) run.productPlace.clear();
 }
 
@@ -65,28 +91,25 @@ void PrepareInstallFolders(InstallRun& run) {
   // Noted before the first change, so that a run killed from here on is found
   // by the next one wherever it installs.
   if (run.haveLogPath) WriteInstallMarker(run.logPath);
-  CreateBaseFolder(run);
   PackageTree& tree = run.Tree();
-  run.haveCompanyDir = JoinPath(run.companyDir, {target, plan.companyFolder});
-  // A company folder made here is the product's; one found may hold others' too,
-  // and is taken over only when others could change it (a user may have made it
-  // beforehand, to change what the service runs after the installation).
   // Taken over, the company folder passes its DACL on to the product folder below
   // it: whether others could change either is known only now.
   bool othersCouldChange = false;
-  if (run.haveCompanyDir && !PathExists(run.companyDir)) {
-    if (CreateDirectoryW(W(run.companyDir), nullptr)) {
-      run.madeFolders.push_back(run.companyDir);
-      ProtectInstallFolder(run.companyDir);
-    }
-  } else if (run.haveCompanyDir) {
-    othersCouldChange = TakeOverIfOthersCanChange(run, run.companyDir);
-  }
   tree.rootName = std::u16string(InstallFolderName(plan));
-  std::u16string company = run.haveCompanyDir ? run.companyDir : target + u'\\' + plan.companyFolder;
-  run.haveInstallRoot = JoinPath(tree.extractionRoot, {company, tree.rootName});
-  // Too long to exist: every file below it fails to be written (message 11).
-  if (!run.haveInstallRoot) tree.extractionRoot = company + u'\\' + tree.rootName;
+  if (run.params.targetIsProductFolder) {
+    // The log's header names the folder as its base; the log lying in that very
+    // folder tells a removal that it is the product folder (removal/record_scope.h).
+    CreateHoldingFolders(target);
+    run.haveInstallRoot = JoinPath(tree.extractionRoot, {target});
+    if (!run.haveInstallRoot) tree.extractionRoot = target;
+  } else {
+    CreateBaseFolder(run);
+    othersCouldChange = PrepareCompanyFolder(run);
+    std::u16string company = run.haveCompanyDir ? run.companyDir : target + u'\\' + plan.companyFolder;
+    run.haveInstallRoot = JoinPath(tree.extractionRoot, {company, tree.rootName});
+    // Too long to exist: every file below it fails to be written (message 11).
+    if (!run.haveInstallRoot) tree.extractionRoot = company + u'\\' + tree.rootName;
+  }
   // Whatever the base folder lets its users do, only administrators may change
   // what the elevated installer, the service and a later removal run from here:
   // a product folder found that others could change is taken over, files and

@@ -64,9 +64,8 @@ PackageFile* DriverInstallBatch(const DriverSet& set, bool amd64) { return set.s
 
 PackageFile* DriverUninstallBatch(const DriverSet& set, bool amd64) { return set.slots[amd64 ? kX64Uninstall : kX86Uninstall]; }
 
-bool BuildInstallLogPath(std::u16string_view target, std::u16string_view company,
-                         std::u16string_view folder, std::u16string& out) {
-  return JoinPath(out, {target, company, folder, kInstallLogName});
+bool BuildInstallLogPath(std::u16string_view productFolder, std::u16string& out) {
+  return JoinPath(out, {productFolder, kInstallLogName});
 }
 
 std::u16string AutoStartCommand(std::u16string_view programPath) {

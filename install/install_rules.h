@@ -59,9 +59,8 @@ PackageFile* DriverUninstallBatch(const DriverSet& set, bool amd64);
 
 inline constexpr std::u16string_view kInstallLogName = u"uninstall.log";
 
-// target\company\folder\uninstall.log; false when it would exceed 259 characters.
-bool BuildInstallLogPath(std::u16string_view target, std::u16string_view company,
-                         std::u16string_view folder, std::u16string& out);
+// The product folder's uninstall.log; false when it would exceed 259 characters.
+bool BuildInstallLogPath(std::u16string_view productFolder, std::u16string& out);
 
 // The autostart command: the program path in double quotes, then " -h".
 std::u16string AutoStartCommand(std::u16string_view programPath);

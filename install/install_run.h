@@ -12,6 +12,7 @@
 
 #include "core/install_log.h"
 #include "core/install_plan.h"
+#include "core/path_helpers.h"
 #include "core/shell_places.h"
 #include "install/install_journal.h"
 #include "install/install_report.h"
@@ -31,6 +32,13 @@ struct InstallRun {
   bool Running() const { return plan.runFlag.load(); }
   void Fail() { plan.runFlag.store(false); }
   PackageTree& Tree() { return *plan.tree; }
+  // The folder from which no level down to the product folder may be a link: the
+  // base folder, or the folder that holds a product folder given itself (as much
+  // the administrator's choice as a base folder, while the product folder in it
+  // must be no link).
+  std::u16string LinkWalkTop() const {
+    return params.targetIsProductFolder ? CutLastComponent(params.targetFolder) : params.targetFolder;
+  }
 
   InstallPlan& plan;
   const WorkerParams params;  // this run's own copy: the window may start another
@@ -40,11 +48,13 @@ struct InstallRun {
   InstallLog log;
   InstallJournal journal;  // after the log: it detaches from it first
 
-  // This installation's uninstall.log (target\company\folder\uninstall.log), when
-  // that path fits; found with the previous installation at the target.
+  // This installation's uninstall.log in the product folder (target\company\folder,
+  // or the target itself when it is the product folder), when that path fits;
+  // found with the previous installation at the target.
   std::u16string logPath;
   bool haveLogPath = false;
-  // target\company and the extraction root below it, when they fit.
+  // target\company and the extraction root below it, when they fit; a target that
+  // is the product folder has no company folder of the product's.
   std::u16string companyDir;
   bool haveCompanyDir = false;
   bool haveInstallRoot = false;

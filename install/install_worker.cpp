@@ -129,8 +129,9 @@ void RunPhases(InstallRun& run, const InstallPhase (&phases)[N]) {
 void Execute(InstallRun& run) {
   InstallReport& report = run.report;
   const WorkerParams& params = run.params;
-  report.Event(u"installation: language " + DescribeLanguage(params.languageId) + u", base folder " +
-               params.targetFolder + (params.unattended ? u", unattended" : u", interactive"));
+  report.Event(u"installation: language " + DescribeLanguage(params.languageId) +
+               (params.targetIsProductFolder ? u", product folder " : u", base folder ") + params.targetFolder +
+               (params.unattended ? u", unattended" : u", interactive"));
   if (run.places == ShellPlaces::AllUsers)
     report.Event(u"installation: for every user, since the account " + params.account.userSid +
                  u" is no person's: all-users Start menu and desktop, HKLM Run key");

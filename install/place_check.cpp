@@ -27,11 +27,10 @@ std::u16string FirstLinkedDir(const std::u16string& product, const PackageDir& d
 
 std::u16string FirstLinkedPlace(const InstallRun& run) {
   const InstallPlan& plan = run.plan;
-  const std::u16string& base = run.params.targetFolder;
   std::u16string product;
   // A path too long to exist is the file phase's to refuse.
-  if (!JoinPath(product, {base, plan.companyFolder, InstallFolderName(plan)})) return {};
-  std::u16string link = FirstLinkLevel(base, product);
+  if (!ProductFolderPath(run.params.targetFolder, run.params.targetIsProductFolder, plan, product)) return {};
+  std::u16string link = FirstLinkLevel(run.LinkWalkTop(), product);
   if (!link.empty()) return link;
   if (plan.tree) {
     for (const auto& dir : plan.tree->rootDirs) {

@@ -67,8 +67,10 @@ void RemovePreviousByProductKey(InstallRun& run) {
 }
 
 void RemovePreviousAtTarget(InstallRun& run) {
+  std::u16string product;
   run.haveLogPath =
-      BuildInstallLogPath(run.params.targetFolder, run.plan.companyFolder, InstallFolderName(run.plan), run.logPath);
+      ProductFolderPath(run.params.targetFolder, run.params.targetIsProductFolder, run.plan, product) &&
+      BuildInstallLogPath(product, run.logPath);
   if (run.haveLogPath && FileExists(run.logPath)) RemovePrevious(run, run.logPath);
 }
 

@@ -44,12 +44,13 @@ std::optional<TargetUnfit> FirstLongDir(const std::u16string& product, const Pac
 std::optional<TargetUnfit> FirstLongPath(const InstallRun& run, std::u16string& product,
                                          std::vector<PlannedFile>& files) {
   const InstallPlan& plan = run.plan;
-  const std::u16string_view folder = InstallFolderName(plan);
-  const std::u16string& base = run.params.targetFolder;
-  if (!JoinPath(product, {base, plan.companyFolder, folder}))
-    return TooLong(base + u'\\' + plan.companyFolder + u'\\' + std::u16string(folder));
+  const std::u16string& target = run.params.targetFolder;
+  if (!ProductFolderPath(target, run.params.targetIsProductFolder, plan, product))
+    return TooLong(run.params.targetIsProductFolder
+                       ? target
+                       : target + u'\\' + plan.companyFolder + u'\\' + std::u16string(InstallFolderName(plan)));
   std::u16string log;
-  if (!BuildInstallLogPath(base, plan.companyFolder, folder, log))
+  if (!BuildInstallLogPath(product, log))
     return TooLong(product + u'\\' + std::u16string(kInstallLogName));
   for (const auto& dir : run.plan.tree->rootDirs)
     if (dir)

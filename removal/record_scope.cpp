@@ -30,16 +30,25 @@ bool IsDriveRoot(std::u16string_view full) { return full.size() <= 3; }
 
 RecordScope::RecordScope(const InstallLog& log, const std::u16string& logPath) {
   std::u16string product = log.productFolder;
-  std::u16string logFolder;
-  if (product.empty() && FullPathOf(CutLastComponent(logPath), logFolder)) product = FileNameOf(logFolder);
-  std::u16string base, joined;
-  const bool names = (log.companyFolder.empty() || IsPlainName(log.companyFolder)) && IsPlainName(product);
-  if (names && NormalLocalFolder(log.baseFolder, base)) {
-    const bool fits = log.companyFolder.empty() ? JoinPath(joined, {base, product})
-                                                : JoinPath(joined, {base, log.companyFolder, product});
-    if (!fits || !FullPathOf(joined, product_)) product_.clear();
-    // The folder taken from the log's place must be the one the header leads to.
-    if (log.productFolder.empty() && !SameFolderPath(product_, logFolder)) product_.clear();
+  std::u16string logFolder, base, joined;
+  const bool placed = FullPathOf(CutLastComponent(logPath), logFolder);
+  const bool company = log.companyFolder.empty() || IsPlainName(log.companyFolder);
+  if (placed && company && (product.empty() || IsPlainName(product)) && NormalLocalFolder(log.baseFolder, base) &&
+      !IsDriveRoot(base) && SameFolderPath(base, logFolder)) {
+    // A log that lies in its header's base folder itself: the installation was
+    // given that folder as its product folder, and nothing above it is the
+    // product's. A log below base\company\product never lies there.
+    productGivenItself_ = FullPathOf(base, product_);
+  } else {
+    if (product.empty() && placed) product = FileNameOf(logFolder);
+    if (company && IsPlainName(product) && NormalLocalFolder(log.baseFolder, base)) {
+      const bool fits = log.companyFolder.empty() ? JoinPath(joined, {base, product})
+                                                  : JoinPath(joined, {base, log.companyFolder, product});
+      if (!fits || !FullPathOf(joined, product_)) product_.clear();
+      // The folder taken from the log's place must be the one the header leads to.
+      if (log.productFolder.empty() && (!placed || !SameFolderPath(product_, logFolder))) product_.clear();
+    }
+    if (!product_.empty() && IsPlainName(log.companyFolder)) company_ = CutLastComponent(product_);
   }
   productName_ = log.productFolder;
   system_ = FullSpecialFolder(CSIDL_SYSTEM);
@@ -113,7 +122,8 @@ bool RecordScope::NoLinkDownTo(const std::u16string& folder) const {
 
 bool RecordScope::HoldsProduct(const std::u16string& path) const {
   std::u16string full;
-  return !product_.empty() && FullPathOf(path, full) && !IsDriveRoot(full) && LiesBelow(product_, full);
+  return !product_.empty() && !productGivenItself_ && FullPathOf(path, full) && !IsDriveRoot(full) &&
+         LiesBelow(product_, full);
 }
 
 const RecordScope::ShellFolder* RecordScope::StartMenuOf(const std::u16string& path) const {

@@ -2,7 +2,8 @@
 // lies in a folder that may have been writable by others before the installer
 // protected it (or that an ordinary user chose as the base folder), so a record is
 // undone only when it points where this product puts things:
-//   LogFile, LogDriverUninstall   below the log's own base\company\product
+//   LogFile, LogDriverUninstall   below the log's own base\company\product (or
+//                                 the base itself, when the log lies there)
 //   LogService                    its program below that folder, and the service
 //                                 of that name really runs that program
 //   LogAutoStart,                 the quoted program below that folder
@@ -13,7 +14,8 @@
 //   LogFolder                     below either Start-menu programs folder, or one of
 //                                 the folders that hold the product folder (the
 //                                 company folder, base folder levels the installer
-//                                 made); only an empty folder is ever removed
+//                                 made; none for a product folder given itself);
+//                                 only an empty folder is ever removed
 //   LogSystemFile                 a plain name directly in the system folder
 //   LogRegistryKey                the product key HKLM\SOFTWARE\OrvanelV5
 //   LogUninstallEntry             the entry named after the log's product folder
@@ -43,7 +45,10 @@ class RecordScope {
   // header without a product folder name stands for an installation into the
   // folder named after the package's root, which the header does not name: the
   // product folder is then the one the log lies in, when that lies directly below
-  // the header's base\company.
+  // the header's base\company. A log that lies in the header's base folder itself
+  // is one of an installation given its product folder (/dir= on the command
+  // line): that folder is the product folder, and no folder above it is the
+  // product's (there is no company folder, and no LogFolder holding it is undone).
   RecordScope(const InstallLog& log, const std::u16string& logPath);
 
   bool Allows(const LogRecord& record) const;
@@ -60,6 +65,10 @@ class RecordScope {
   const std::u16string& productFolder() const { return product_; }
   // Its final path; empty when it does not exist.
   const std::u16string& productPlace() const { return productPlace_; }
+  // The full path of the company folder that holds the product folder, which a
+  // removal takes away once empty; empty when the header names no company folder
+  // or the product folder was given itself.
+  const std::u16string& companyFolder() const { return company_; }
 
  private:
   bool BelowProduct(const std::u16string& path) const;
@@ -78,7 +87,8 @@ class RecordScope {
   const ShellFolder* StartMenuOf(const std::u16string& path) const;
   const ShellFolder* DesktopOf(const std::u16string& path) const;
 
-  std::u16string product_;
+  std::u16string product_, company_;
+  bool productGivenItself_ = false;
   std::u16string productName_;
   std::vector<ShellFolder> programs_, desktops_;
   std::u16string system_;

@@ -8,7 +8,6 @@
 #include "core/exit_code.h"
 #include "core/path_helpers.h"
 #include "core/path_scope.h"
-#include "core/plain_name.h"
 #include "core/text16.h"
 #include "removal/log_trust.h"
 #include "removal/record_scope.h"
@@ -143,14 +142,15 @@ void RemoveLastRecords(RemovalJob& job, const RecordScope& scope, const LastFile
 }
 
 // The header's folders: the product folder only when the header names one (a plain
-// product name below an absolute local base), the company folder above it only
-// when the header names one, and the company's folder in the shared documents.
+// product name below an absolute local base, or the base itself), the company
+// folder above it only when the header names one and the product folder was not
+// given itself, and the company's folder in the shared documents.
 void RemoveInstallFolders(const InstallLog& log, const RecordScope& scope) {
   const std::u16string& product = scope.productFolder();
   if (!product.empty()) {
     RemoveEmptyFolders(product);
     // Only an empty company folder goes.
-    if (IsPlainName(log.companyFolder)) RemoveDirectoryW(W(CutLastComponent(product)));
+    if (!scope.companyFolder().empty()) RemoveDirectoryW(W(scope.companyFolder()));
   }
   DeleteSharedCompanyFolder(log.companyFolder);
 }
@@ -173,7 +173,7 @@ void RemoveFoldersAtRestart(RemovalJob& job, const RecordScope& scope) {
   }
   std::stable_sort(folders.begin(), folders.end(),
                    [](const std::u16string& a, const std::u16string& b) { return a.size() > b.size(); });
-  if (IsPlainName(job.log->companyFolder)) folders.push_back(CutLastComponent(product));
+  if (!scope.companyFolder().empty()) folders.push_back(scope.companyFolder());
   for (const std::u16string& folder : folders) {
     if (GetFileAttributesW(W(folder)) == INVALID_FILE_ATTRIBUTES) continue;
     if (RemoveFolderAtRestart(folder)) Note(job.runLog, u"removal: folder removed at the next restart: " + folder);

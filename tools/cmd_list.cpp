@@ -1,12 +1,13 @@
-// pkgtool list [--json] [--target BASE] PACKAGE: shows what the installer reads
-// from a package, with the same reader code as setup.exe.
+// pkgtool list [--json] [--target BASE | --dir FOLDER] PACKAGE: shows what the
+// installer reads from a package, with the same reader code as setup.exe.
 //
 // Exit codes: 0 package accepted and script read to its end, 1 accepted but the
 // script stopped early, 2 rejected or unreadable.
 //
 // --json writes one line: members as in the example below, ", " between members and
 // elements, ": " after keys, no other blanks, a newline at the end. Every list is
-// in plan order, head first. "installed" is present only with --target, and null
+// in plan order, head first. "installed" is present only with --target or --dir
+// (setup.exe's /dir=, the product folder itself), and null
 // when the installed path would exceed 259 characters. A rejected package gives
 // {"accepted": false}.
 //   {"accepted": true, "script_complete": true, "root": "R", "company": "C",
@@ -35,14 +36,18 @@ struct Options {
   bool json = false;
   bool hasTarget = false;
   std::u16string target;
+  bool targetIsProductFolder = false;  // --dir: the target is the product folder
 };
 
 std::u16string PathOrEmpty(const PackageFile* f) { return f ? RelativePathOf(*f) : std::u16string(); }
 
 // BASE\company\product\relative path (the root's name in place of an empty product
-// folder, as the installer does); false when it would exceed 259 characters.
+// folder, as the installer does), or FOLDER\relative path; false when it would
+// exceed 259 characters.
 bool InstalledPath(const Options& o, const InstallPlan& plan, const PackageFile& f, std::u16string& out) {
-  return JoinPath(out, {o.target, plan.companyFolder, InstallFolderName(plan), RelativePathOf(f)});
+  std::u16string product;
+  return ProductFolderPath(o.target, o.targetIsProductFolder, plan, product) &&
+         JoinPath(out, {product, RelativePathOf(f)});
 }
 
 void JsonFile(JsonWriter& j, const PackageFile* f) {
@@ -199,8 +204,9 @@ int RunListCommand(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--json") {
       o.json = true;
-    } else if (a == "--target" && i + 1 < argc) {
+    } else if ((a == "--target" || a == "--dir") && i + 1 < argc && !o.hasTarget) {
       o.hasTarget = true;
+      o.targetIsProductFolder = a == "--dir";
       if (!FromUtf8(argv[++i], o.target)) {
         std::fputs("pkgtool list: the target is not UTF-8\n", stderr);
         return 2;

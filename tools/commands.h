@@ -17,7 +17,7 @@ int RunWingetCommand(int argc, char** argv);
 // sub-command shows its own when its arguments are wrong.
 inline constexpr char kBuildUsage[] =
     "pkgtool build MANIFEST -o PACKAGE [--compress[=LEVEL] | --store] [--allow-missing]";
-inline constexpr char kListUsage[] = "pkgtool list [--json] [--target BASE] PACKAGE";
+inline constexpr char kListUsage[] = "pkgtool list [--json] [--target BASE | --dir FOLDER] PACKAGE";
 inline constexpr char kExtractUsage[] = "pkgtool extract PACKAGE DIR";
 inline constexpr char kLogUsage[] = "pkgtool log [--json] FILE";
 inline constexpr char kVerifyUsage[] = "pkgtool verify SETUP.EXE|PACKAGE";

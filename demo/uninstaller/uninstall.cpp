@@ -44,6 +44,7 @@
 #include "core/path_helpers.h"
 #include "core/run_log.h"
 #include "core/text16.h"
+#include "removal/record_scope.h"
 #include "removal/removal_worker.h"
 #include "system/console_text.h"
 #include "system/dll_search.h"
@@ -315,26 +316,26 @@ int HandOver(const Options& options) {
 // the package now ships so that the log lists it, but an installation from an
 // older package has it unlogged. That note goes, then every folder of the
 // installation that is left empty; a file the user put there keeps its folder. Only the folder the log names as
-// base\company\product is touched, so a log copied elsewhere sweeps nothing.
+// its product folder is touched, so a log copied elsewhere sweeps nothing, and the
+// company folder only when the log names one: a product folder given on the
+// command line has none, and the folder that holds it stays.
 struct LoggedFolders {
-  std::u16string base, company, product;
+  std::u16string product, company;
 };
 
 constexpr char16_t kDriverRunNotes[] = u"driver-runs.log";
 
 void RemoveLeftovers(const std::u16string& folder, const LoggedFolders& logged) {
-  std::u16string company, product, notes;
-  if (logged.company.empty() || logged.product.empty()) return;
-  if (!JoinPath(company, {logged.base, logged.company}) || !JoinPath(product, {company, logged.product}))
-    return;
-  if (!SamePath(product, folder)) return;
+  const std::u16string& product = logged.product;
+  std::u16string notes;
+  if (product.empty() || !SamePath(product, folder)) return;
   // Like every file of the removal, only from the product folder as it is on disk.
   std::u16string place;
   if (JoinPath(notes, {product, kDriverRunNotes}) && FinalPathOf(product, place))
     DeleteInstalledFile(notes, WhenHeld::Leave, place);
   RemoveEmptyFolders(product);
   // Only an empty company folder goes: other products of the company may live there.
-  RemoveDirectoryW(W(company));
+  if (!logged.company.empty()) RemoveDirectoryW(W(logged.company));
 }
 
 // The temporary copy: remove, let the installed copy go, remove what is left,
@@ -367,7 +368,11 @@ int Remove(const Options& options) {
     Tell(options, u"The installation log " + logPath + u" could not be read.", MB_OK | MB_ICONERROR);
     rc = kRemovalFailed;
   } else {
-    const LoggedFolders logged{job.log->baseFolder, job.log->companyFolder, job.log->productFolder};
+    LoggedFolders logged;
+    if (!job.log->productFolder.empty()) {
+      const RecordScope scope(*job.log, logPath);
+      logged = {scope.productFolder(), scope.companyFolder()};
+    }
     job.runningProgram = ImagePathOf(installed.get());
     job.beforeLastFiles = letInstalledCopyGo;
     Note(log, u"removing the installation recorded in " + logPath);

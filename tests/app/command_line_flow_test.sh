@@ -8,9 +8,12 @@
 #               change nothing (no product, no run log, no settings file)
 #   device      /waitfordevice=3 without the device ends with 1603 in bounded time,
 #               its log (at the drive's root) saying why; nothing installed
-#   folder      /dir= and NSIS's /D= put the product below that folder, the run log
-#               naming the command line; a relative /dir= ends with 1603, nothing
-#               changed
+#   folder      /dir= and NSIS's /D= name the product folder itself: the files and
+#               uninstall.log go straight into it (the Start menu and the entry keep
+#               their names), the quiet uninstall takes it away and leaves the folder
+#               that holds it, and the next run, elsewhere or by default, removes the
+#               installation there first; a relative /dir= or a drive's root ends
+#               with 1603, nothing changed
 #   command_line_flow_test.sh SETUP_EXE OUT_DIR SCENARIO
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -97,17 +100,44 @@ case $scenario in
     run_without_window /quiet "/dir=relative\\place" "/log=C:\\logs\\dir.log"
     expect_exit 1603 60
     expect_line "$WINEPREFIX/drive_c/logs/dir.log" '/dir=relative\\place cannot be used: '
+    run_without_window /quiet "/dir=C:\\" "/log=C:\\logs\\root.log"
+    expect_exit 1603 60
+    expect_line "$WINEPREFIX/drive_c/logs/root.log" "/dir=C:\\\\ cannot be used: it is a drive's root"
     gui_nothing_installed || gui_fail "installed somewhere"
-    run_without_window /quiet "/dir=C:\\Kiosk Base" "/log=C:\\logs\\dir.log"
+    # C:\Kiosk does not exist: the installation makes it, but it is not the product's.
+    kiosk="$WINEPREFIX/drive_c/Kiosk"
+    entry="${GUI_KEY%OrvanelV5}Microsoft\\Windows\\CurrentVersion\\Uninstall\\Touch Panel"
+    menu=$(wine_user_folder 'AppData/Roaming/Microsoft/Windows/Start Menu/Programs')
+    run_without_window /quiet "/dir=C:\\Kiosk\\Touch" "/log=C:\\logs\\dir.log"
     expect_exit 0 120
-    [ -f "$WINEPREFIX/drive_c/Kiosk Base/Orvanel/Touch Panel/touchpanel.exe" ] || gui_fail "not below /dir="
-    expect_line "$WINEPREFIX/drive_c/logs/dir.log" 'command line: quiet, /dir=C:\\Kiosk Base, /log=C:\\logs\\dir\.log$'
-    expect_line "$WINEPREFIX/drive_c/logs/dir.log" 'base folder C:\\Kiosk Base'
-    # NSIS's form, last and unquoted, blanks and all.
+    for f in touchpanel.exe uninstall.exe uninstall.log; do
+      [ -f "$kiosk/Touch/$f" ] || gui_fail "no $f in the /dir= folder: $(find "$kiosk")"
+    done
+    [ "$(ls "$kiosk")" = Touch ] || gui_fail "more than the product folder in C:\\Kiosk: $(ls "$kiosk")"
+    [ "$(wine_reg_query32 "$entry" InstallLocation)" = 'C:\Kiosk\Touch' ] || gui_fail "InstallLocation is not the /dir= folder"
+    [ -d "$menu/Orvanel/Touch Panel" ] || gui_fail "the Start-menu folder is not Orvanel\\Touch Panel"
+    expect_line "$WINEPREFIX/drive_c/logs/dir.log" 'command line: quiet, /dir=C:\\Kiosk\\Touch, /log=C:\\logs\\dir\.log$'
+    expect_line "$WINEPREFIX/drive_c/logs/dir.log" 'product folder C:\\Kiosk\\Touch, unattended$'
+    # The quiet uninstall takes the product folder away, never the folder above it.
+    (cd "$kiosk/Touch" && wine uninstall.exe /quiet) || gui_fail "the uninstaller did not end with 0"
+    # Its temporary copy deletes the last files and the folder once the installed copy has ended.
+    for ((i = 0; i < 600; i++)); do [ -e "$kiosk/Touch" ] || break; sleep 0.1; done
+    [ ! -e "$kiosk/Touch" ] || gui_fail "the uninstaller left $(find "$kiosk/Touch")"
+    [ -d "$kiosk" ] || gui_fail "the uninstaller removed C:\\Kiosk"
+    gui_nothing_installed || gui_fail "the uninstaller left the installation"
+    # Installed there again, then NSIS's form elsewhere (last and unquoted, blanks
+    # and all) removes it first, and a run without /dir= removes that one.
+    run_without_window /quiet "/dir=C:\\Kiosk\\Touch"
+    expect_exit 0 120
     run_without_window /S "/log=C:\\logs\\nsis.log" /D=C:\\NSIS Place
     expect_exit 0 120
-    [ -f "$WINEPREFIX/drive_c/NSIS Place/Orvanel/Touch Panel/touchpanel.exe" ] || gui_fail "not below /D="
-    [ ! -e "$WINEPREFIX/drive_c/Kiosk Base/Orvanel" ] || gui_fail "the installation below /dir= was not removed first"
+    [ -f "$WINEPREFIX/drive_c/NSIS Place/touchpanel.exe" ] || gui_fail "not in the /D= folder"
+    [ ! -e "$kiosk/Touch" ] || gui_fail "the installation in C:\\Kiosk\\Touch was not removed first"
+    [ -d "$kiosk" ] || gui_fail "the removal before the installation took C:\\Kiosk away"
+    run_without_window /quiet "/log=C:\\logs\\default.log"
+    expect_exit 0 120
+    gui_installed || gui_fail "the run without /dir= did not install in its place"
+    [ ! -e "$WINEPREFIX/drive_c/NSIS Place" ] || gui_fail "the installation in C:\\NSIS Place was not removed first"
     ;;
   *) gui_fail "unknown scenario $scenario" ;;
 esac

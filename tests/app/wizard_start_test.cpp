@@ -139,7 +139,7 @@ TEST_F(WizardStartTest, WithoutTheDeviceTheDevicePageShowsEveryWidgetInTheSettin
   EXPECT_NE(GetText(t, kTextDevicePrompt), u"Please plug in the multitouch device ...") << "still English";
   EXPECT_EQ(p_.pages().license->agree.caption().value_or(u""), GetText(t, kTextAgree));
   EXPECT_EQ(p_.pages().installing->status.text().value_or(u""), GetText(t, kTextPreparing));
-  EXPECT_EQ(p_.pages().license->path.text().value_or(u""), InstallTargetOf(kTarget, *p_.plan()));
+  EXPECT_EQ(p_.pages().license->path.text().value_or(u""), InstallTargetOf(kTarget, false, *p_.plan()));
   EXPECT_TRUE(p_.pages().device->waitingBar.marquee());
 
   // One frame on screen at once, with the close button and the Device page in it.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/install_folder.h"
 #include "core/text16.h"
 
 namespace touch {
@@ -89,7 +90,43 @@ TEST(InstallTargetOf, NamesTheFolderTheFilesGoTo) {
       plan.tree = std::make_unique<PackageTree>();
       plan.tree->rootName = c.root;
     }
-    EXPECT_EQ(InstallTargetOf(u"C:\\PF", plan), c.label) << ToUtf8(c.label);
+    EXPECT_EQ(InstallTargetOf(u"C:\\PF", false, plan), c.label) << ToUtf8(c.label);
+  }
+}
+
+// The worker's product folder and the label agree: below a base folder the company
+// and product folders follow; a target given as the product folder is taken as it
+// is, whatever the package names. Too long is refused whole, never cut.
+TEST(ProductFolderPath, IsWhereTheLabelSaysTheFilesGo) {
+  const std::u16string longBase(250, u'b');
+  struct Case {
+    std::u16string target;
+    bool given;
+    std::u16string_view product;
+    bool fits;
+    std::u16string folder;
+  } cases[] = {
+      {u"C:\\PF", false, u"TouchKit", true, u"C:\\PF\\Orvanel\\TouchKit"},
+      {u"C:\\PF", false, u"", true, u"C:\\PF\\Orvanel\\Pkg Root"},
+      {u"C:\\Kiosk\\Touch", true, u"TouchKit", true, u"C:\\Kiosk\\Touch"},
+      {u"C:\\Kiosk\\Touch", true, u"", true, u"C:\\Kiosk\\Touch"},
+      {longBase, false, u"TouchKit", false, u""},
+      {longBase, true, u"TouchKit", true, longBase},
+  };
+  for (const Case& c : cases) {
+    InstallPlan plan;
+    plan.companyFolder = u"Orvanel";
+    plan.productFolder = c.product;
+    plan.tree = std::make_unique<PackageTree>();
+    plan.tree->rootName = u"Pkg Root";
+    std::u16string folder = u"unchanged";
+    EXPECT_EQ(ProductFolderPath(c.target, c.given, plan, folder), c.fits) << ToUtf8(c.target);
+    if (!c.fits) {
+      EXPECT_EQ(folder, u"unchanged");
+      continue;
+    }
+    EXPECT_EQ(folder, c.folder);
+    EXPECT_EQ(InstallTargetOf(c.target, c.given, plan), c.folder);
   }
 }
 

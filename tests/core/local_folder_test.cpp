@@ -102,5 +102,30 @@ TEST(NormalLocalFolder, SaysWhyItRefuses) {
   }
 }
 
+// The product folder named on the command line: as the settings' Path, but never a
+// drive's root, which the installation would take over and the removal sweep.
+TEST(NormalProductFolder, TakesAFolderButNoDriveRoot) {
+  struct Case {
+    std::u16string in;
+    bool taken;
+    std::u16string out;
+  };
+  const Case cases[] = {
+      {u"C:\\Kiosk\\Touch\\", true, u"C:\\Kiosk\\Touch"},
+      {u"d:/x", true, u"d:\\x"},
+      {u"C:\\", false, u"it is a drive's root, which holds more than the product"},
+      {u"C:\\x\\..", false, u"it is a drive's root, which holds more than the product"},
+      {u"relative", false, u"it is not an absolute path on a local drive"},
+  };
+  for (const Case& c : cases) {
+    std::u16string out = u"unchanged", why;
+    EXPECT_EQ(NormalProductFolder(c.in, out, &why), c.taken) << Narrow(c.in);
+    EXPECT_EQ(Narrow(c.taken ? out : why), Narrow(c.out)) << Narrow(c.in);
+    if (!c.taken) {
+      EXPECT_EQ(out, u"unchanged");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace touch

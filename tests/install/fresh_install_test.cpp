@@ -275,6 +275,23 @@ TEST_F(InstallWorkerTest, JournalKeepsUpWithEveryChange) {
   EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OrvanelV5", L"MainAppPath", value));
 }
 
+// The package of the folder scenes: a program and a file in a sub-folder, and, for
+// a run that is to fail, a service whose name another one's display name takes
+// (BlockServiceName): it cannot be created, after the folders and the files are made.
+std::string FolderScenePackage(bool failing) {
+  PackageSpec pkg;
+  pkg.root = kProduct;
+  pkg.AddFile(u"panel.exe", "panel");
+  pkg.AddFile(u"data\\config.ini", "[touch]");
+  if (failing) {
+    pkg.AddFile(u"touchsvc.exe", "service");
+    pkg.script.Service(u"touchsvc.exe", std::u16string(u"Touch screen service"));
+  }
+  pkg.script.CompanyFolder(kCompany);
+  pkg.script.ProductFolder(kProduct);
+  return BuildPackageBytes(pkg);
+}
+
 // A base folder that does not exist yet, two levels deep: both levels are created
 // and recorded first in the log, and they go again with the rollback or the
 // removal, unless something else was put into them meanwhile.
@@ -294,20 +311,8 @@ TEST_F(InstallWorkerTest, MissingBaseFolderLevelsAreCreatedAndTakenAway) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_FALSE(Exists(upper));
-    PackageSpec pkg;
-    pkg.root = kProduct;
-    pkg.AddFile(u"panel.exe", "panel");
-    pkg.AddFile(u"data\\config.ini", "[touch]");
-    // A service whose name another one's display name takes: it cannot be
-    // created, after the folders and the files are made.
-    if (c.fail) {
-      ASSERT_NO_FATAL_FAILURE(BlockServiceName());
-      pkg.AddFile(u"touchsvc.exe", "service");
-      pkg.script.Service(u"touchsvc.exe", std::u16string(u"Touch screen service"));
-    }
-    pkg.script.CompanyFolder(kCompany);
-    pkg.script.ProductFolder(kProduct);
-    Load(BuildPackageBytes(pkg));
+    if (c.fail) ASSERT_NO_FATAL_FAILURE(BlockServiceName());
+    Load(FolderScenePackage(c.fail));
     TestHost host(plan_);
     WorkerParams params = Params(true);
     params.targetFolder = base;
@@ -348,6 +353,60 @@ TEST_F(InstallWorkerTest, MissingBaseFolderLevelsAreCreatedAndTakenAway) {
       EXPECT_TRUE(DeleteFileW(W(other)));
       EXPECT_TRUE(RemoveDirectoryW(W(upper)));
     }
+  }
+}
+
+// A product folder given itself (/dir= on the command line) below a folder that
+// does not exist yet: the files and the log go straight into it, nothing of the
+// company's is made beside it, and the folder that holds it is made but never
+// recorded, so neither the rollback nor the removal takes it away, empty as it is.
+TEST_F(InstallWorkerTest, ProductFolderGivenItselfIsAllThatIsTheProducts) {
+  struct Case {
+    const char* what;
+    bool fail;  // a service that cannot be created: rollback instead of removal
+  };
+  const Case cases[] = {
+      {"installed, then removed", false},
+      {"rolled back", true},
+  };
+  const std::u16string upper = u"C:\\t2 kiosk";
+  const std::u16string product = upper + u"\\touch";
+  const std::u16string logPath = product + u"\\uninstall.log";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(Exists(upper));
+    if (c.fail) ASSERT_NO_FATAL_FAILURE(BlockServiceName());
+    Load(FolderScenePackage(c.fail));
+    TestHost host(plan_);
+    WorkerParams params = Params(true);
+    params.targetFolder = product;
+    params.targetIsProductFolder = true;
+    std::vector<std::pair<int, std::u16string>> loggedAtError;
+    host.react = [&](const Message& m, InstallPlan&) {
+      if (m.code == 13) loggedAtError = LogOnDisk(logPath);
+    };
+    ASSERT_TRUE(host.Install(params));
+    const auto logged = c.fail ? loggedAtError : LogOnDisk(logPath);
+    ASSERT_FALSE(logged.empty());
+    for (const auto& [type, text] : logged) EXPECT_NE(type, LogFolder) << ToUtf8(text);
+    EXPECT_FALSE(Exists(upper + u"\\" + kCompany));
+    if (c.fail) {
+      EXPECT_EQ(OnlyCodes(host.messages(), {13, 18}).size(), 2u) << Show(host.messages());
+    } else {
+      EXPECT_EQ(host.messages(), (std::vector<Message>{{18, u""}})) << Show(host.messages());
+      EXPECT_TRUE(Exists(product + u"\\data\\config.ini"));
+      InstallLog log;
+      ASSERT_TRUE(ReadInstallLog(log, logPath));
+      EXPECT_EQ(log.baseFolder, product);
+      RemovalJob job;
+      ASSERT_TRUE(LoadRemovalLog(job, logPath));
+      ASSERT_TRUE(StartRemoval(job));
+      WaitForSingleObject(job.thread.get(), INFINITE);
+      StopRemoval(job);
+    }
+    EXPECT_FALSE(Exists(product));
+    EXPECT_TRUE(Exists(upper));
+    RemoveDirectoryW(W(upper));
   }
 }
 

@@ -133,14 +133,14 @@ TEST(InstallRules, SlotsFollowTheArchitecture) {
 
 TEST(InstallRules, LogPathIsBuiltWholeOrNotAtAll) {
   std::u16string path = u"unchanged";
-  ASSERT_TRUE(BuildInstallLogPath(u"C:\\Program Files (x86)", u"Maker", u"Product", path));
+  ASSERT_TRUE(BuildInstallLogPath(u"C:\\Program Files (x86)\\Maker\\Product", path));
   EXPECT_EQ(path, u"C:\\Program Files (x86)\\Maker\\Product\\uninstall.log");
   // 259 characters exactly fit; one more is refused rather than cut.
-  std::u16string target(259 - (1 + 5 + 1 + 7 + 1 + 13), u'x');
-  ASSERT_TRUE(BuildInstallLogPath(target, u"Maker", u"Product", path));
+  std::u16string product(259 - (1 + 13), u'x');
+  ASSERT_TRUE(BuildInstallLogPath(product, path));
   EXPECT_EQ(path.size(), kMaxPathChars);
   path = u"unchanged";
-  EXPECT_FALSE(BuildInstallLogPath(target + u'x', u"Maker", u"Product", path));
+  EXPECT_FALSE(BuildInstallLogPath(product + u'x', path));
   EXPECT_EQ(path, u"unchanged");
 }
 

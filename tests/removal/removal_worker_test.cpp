@@ -304,6 +304,32 @@ TEST(RemovalWorker, CleansFoldersFromTheHeadersOfALogWithoutRecords) {
   DeleteFileW(W(logPath));
 }
 
+// A log that lies in its header's base folder is one of an installation given its
+// product folder (/dir=): its files and that folder go, while the folder holding
+// it is no company folder of the product's and stays, even where a record names
+// it and it is left empty; the company's shared documents folder goes as ever.
+TEST(RemovalWorker, ProductFolderGivenItselfGoesAndTheFolderAboveStays) {
+  const std::u16string upper = Folder(CSIDL_PROGRAM_FILES) + u"\\GivenKiosk";
+  const std::u16string product = upper + u"\\Touch";
+  for (const auto& d : {upper, product, product + u"\\data"}) ASSERT_TRUE(CreateDirectoryW(W(d), nullptr));
+  WriteText(product + u"\\data\\panel.ini", "x");
+  std::u16string documents;
+  ASSERT_TRUE(SpecialFolder(CSIDL_COMMON_DOCUMENTS, false, documents));
+  const std::u16string shared = documents + u"\\GivenKioskMaker";
+  ASSERT_TRUE(CreateDirectoryW(W(shared), nullptr));
+
+  const std::u16string logPath = product + u"\\uninstall.log";
+  InstallLog log{product, u"GivenKioskMaker", u"GivenKioskProduct", {}, {}};
+  AppendLogText(log, LogFolder, upper);
+  AppendLogText(log, LogFile, product + u"\\data\\panel.ini");
+  ASSERT_TRUE(WriteInstallLog(logPath, log));
+  ASSERT_TRUE(RunRemovalOf(logPath));
+  EXPECT_FALSE(Exists(product));
+  EXPECT_FALSE(Exists(shared));
+  EXPECT_TRUE(Exists(upper));
+  RemoveDirectoryW(W(upper));
+}
+
 TEST(RemovalWorker, HeaderNamesThatAreNoPlainFolderNameCleanNothing) {
   // A log whose company name climbs out of the shared documents folder must not
   // take that folder's parent with it; an empty one must not take the folder itself.

@@ -67,6 +67,10 @@ printf 'Root "Pkg Root"\nPayload payload\nCompanyFolder C\n' > noproduct.manifes
 "$tool" build noproduct.manifest -o noproduct.pkg || fail "build without a product folder"
 grep -qF '"installed": "C:\\P\\C\\Pkg Root\\a.exe"' <<<"$("$tool" list --json --target 'C:\P' noproduct.pkg)" ||
   fail "without a product folder the files are not listed below the root's name"
+# --dir names the product folder itself (setup.exe's /dir=): the files go straight into it.
+grep -qF '"installed": "C:\\Kiosk\\Touch\\bin\\sub\\c.dll"' <<<"$("$tool" list --json --dir 'C:\Kiosk\Touch' good.pkg)" ||
+  fail "--dir does not list the files directly in that folder"
+"$tool" list --target 'C:\P' --dir 'C:\Q' good.pkg >/dev/null 2>&1 && fail "--target and --dir together were taken"
 for f in 'bin\sub\c.dll' 'empty.txt' 'Start B' 'the service'; do
   grep -qF "$f" <<<"$table" || fail "table lacks $f"
 done
