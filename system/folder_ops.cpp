@@ -90,13 +90,41 @@ void CreateTreeFolders(const PackageTree& tree, const std::u16string& place) {
   for (const auto& dir : tree.rootDirs) CreateDirFolders(tree, *dir, place);
 }
 
+namespace {
+
+// One pass of RemoveEmptyFolders; holdsMore is set when the tree holds anything
+// but folders it may remove (a file, a link, a folder it does not enter).
+bool RemoveEmptyFoldersOnce(const std::u16string& folder, bool& holdsMore) {
+  ForEachEntry(folder, [&holdsMore](const WIN32_FIND_DATAW& entry, const std::u16string& path) {
+    const std::u16string_view name = U(entry.cFileName);
+    if (name == u"." || name == u"..") return;
+    if (IsEnterableFolder(entry)) {
+      RemoveEmptyFoldersOnce(path, holdsMore);
+    } else {
+      holdsMore = true;
+    }
+  });
+  return RemoveDirectoryW(W(folder)) != FALSE;
+}
+
+// How often, and how far apart, a tree of nothing but folders that would not go
+// is tried again: a file deleted a moment ago goes only when the program that
+// still had it open lets go, and a program that was just stopped may still hold
+// its folder; both pass within moments.
+constexpr int kEmptyTreeTries = 20;
+constexpr DWORD kEmptyTreeRetryMs = 100;
+
+}  // namespace
+
 bool RemoveEmptyFolders(const std::u16string& folder) {
   // A link is never entered, whoever made it; what it points to is not ours.
   if (!FitsPath(folder) || IsLinkEntry(folder)) return false;
-  ForEachEntry(folder, [](const WIN32_FIND_DATAW& entry, const std::u16string& path) {
-    if (IsEnterableFolder(entry)) RemoveEmptyFolders(path);
-  });
-  return RemoveDirectoryW(W(folder)) != FALSE;
+  for (int attempt = 1;; ++attempt) {
+    bool holdsMore = false;
+    if (RemoveEmptyFoldersOnce(folder, holdsMore)) return true;
+    if (holdsMore || attempt == kEmptyTreeTries || !PathExists(folder)) return false;
+    Sleep(kEmptyTreeRetryMs);
+  }
 }
 
 bool DeleteFolderTree(const std::u16string& folder) {

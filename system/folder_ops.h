@@ -22,7 +22,9 @@ void CreateFolderIfAbsent(const std::u16string& path);
 // Removes every sub-folder that ends up empty, then the folder; deletes no file and
 // does not enter sub-folders whose names begin with a dot or that are links, nor
 // folder itself when it is a link (system/link_guard.h).
-// Returns whether the folder itself went.
+// A tree of nothing but folders that does not go at once (a file in it was deleted
+// while a program still had it open, or a program just stopped still holds its
+// folder) is tried again for up to two seconds. Returns whether the folder itself went.
 bool RemoveEmptyFolders(const std::u16string& folder);
 // Deletes every file and sub-folder below folder, then folder itself. Sub-folders
 // whose names begin with a dot are not entered; a link to a folder, folder itself

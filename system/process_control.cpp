@@ -76,8 +76,13 @@ bool StopProcessesOfImage(const std::u16string& path, std::uint32_t waitMs) {
     if (U(entry.szExeFile) != name) continue;
     UniqueHandleNull process(::OpenProcess(PROCESS_ALL_ACCESS, FALSE, entry.th32ProcessID));
     if (!process) continue;
+    // The image path the process was created from: known from its creation on,
+    // where its module list (GetModuleFileNameEx) is empty until it has started,
+    // and a program that is just starting would be passed over and keep its file
+    // and folder.
     wchar_t image[MAX_PATH] = {};
-    const DWORD length = ::GetModuleFileNameExW(process.get(), nullptr, image, MAX_PATH);
+    DWORD length = MAX_PATH;
+    if (!::QueryFullProcessImageNameW(process.get(), 0, image, &length)) continue;
     // A copy of the program started from another folder is not ours to stop.
     if (length == 0 || length >= MAX_PATH || U(image, length) != path) continue;
     ::EnumWindows(CloseProcessWindows, static_cast<LPARAM>(entry.th32ProcessID));
