@@ -24,6 +24,9 @@ class RunLog {
  public:
   virtual ~RunLog() = default;
   virtual void Write(std::u16string_view event) = 0;
+  // The file the lines go to, as it was opened; empty when they go to none. A run
+  // that clears a folder of what it found there leaves its own log in place.
+  virtual std::u16string FilePath() const { return {}; }
 };
 
 // Writes the event when there is a log; a run without one writes nothing.

@@ -8,6 +8,7 @@
 
 #include "core/found_entries.h"
 #include "core/path_helpers.h"
+#include "core/path_scope.h"
 #include "core/progress_codes.h"
 #include "core/text16.h"
 #include "system/folder_acl.h"
@@ -130,8 +131,14 @@ bool MoveAsideIn(FoundWalk& walk, const std::u16string& folder, const std::u16st
 void MoveFoundEntriesAside(InstallRun& run) {
   if (!run.foundUntrusted || !run.Running() || run.productPlace.empty()) return;
   FoundWalk walk{run, {}, {}};
+  const std::u16string& root = run.Tree().extractionRoot;
   if (run.haveLogPath) walk.own.push_back(FileNameOf(run.logPath));
-  MoveAsideIn(walk, run.Tree().extractionRoot, {});
+  // A run log asked for below the product folder is this run's own too.
+  if (const RunLog* log = run.report.runLog()) {
+    const std::u16string path = log->FilePath();
+    if (LiesBelow(path, root)) walk.own.push_back(path.substr(root.size() + 1));
+  }
+  MoveAsideIn(walk, root, {});
 }
 
 }  // namespace touch

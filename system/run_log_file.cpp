@@ -58,7 +58,7 @@ std::shared_ptr<RunLogFile> RunLogFile::Open(const std::u16string& path, std::u1
                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file) return NoLog(why, u"cannot be opened, error " + SystemError(GetLastError()));
   if (!IsOwnRegularFile(file.get(), path, why)) return nullptr;
-  return std::shared_ptr<RunLogFile>(new RunLogFile(file.release()));
+  return std::shared_ptr<RunLogFile>(new RunLogFile(file.release(), path));
 }
 
 bool RunLogFolder(std::u16string& out) {

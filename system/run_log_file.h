@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "core/run_log.h"
 #include "system/win_handles.h"
@@ -26,11 +27,13 @@ class RunLogFile final : public RunLog {
   static std::shared_ptr<RunLogFile> Open(const std::u16string& path, std::u16string* why = nullptr);
 
   void Write(std::u16string_view event) override;
+  std::u16string FilePath() const override { return path_; }
 
  private:
-  explicit RunLogFile(HANDLE file) : file_(file) {}
+  RunLogFile(HANDLE file, std::u16string path) : file_(file), path_(std::move(path)) {}
   std::mutex mutex_;  // the window thread and the workers write lines
   UniqueFile file_;
+  const std::u16string path_;
 };
 
 // The folder that run logs named by a plain file name go to: the product's own

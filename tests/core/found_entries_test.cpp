@@ -27,7 +27,8 @@ PackageTree TreeWithDataFolders() {
 
 TEST(FoundEntries, OnlyTheRunsOwnFilesStayAndOnlyThePackagesFoldersAreEntered) {
   const PackageTree tree = TreeWithDataFolders();
-  const std::vector<std::u16string> own = {u"uninstall.log"};
+  // The install log, and a run log that the command line put into a package folder.
+  const std::vector<std::u16string> own = {u"uninstall.log", u"data\\setup.log"};
   struct Case {
     const char* what;
     FoundEntry entry;
@@ -36,6 +37,7 @@ TEST(FoundEntries, OnlyTheRunsOwnFilesStayAndOnlyThePackagesFoldersAreEntered) {
   const Case cases[] = {
       {"the run's own install log", {u"uninstall.log", false, false}, FoundAction::Keep},
       {"its name in other letters", {u"UNINSTALL.LOG", false, false}, FoundAction::Keep},
+      {"the run's own run log, in a package folder", {u"data\\setup.log", false, false}, FoundAction::Keep},
       {"a library beside the programs", {u"version.dll", false, false}, FoundAction::MoveAside},
       {"a file at a name the package writes", {u"data\\sub\\config.ini", false, false}, FoundAction::MoveAside},
       {"a kept-aside name that a rollback would put back", {u"panel.exe~kept", false, false},

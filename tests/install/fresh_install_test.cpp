@@ -19,6 +19,7 @@
 #include "system/run_log_file.h"
 #include "system/win_handles.h"
 #include "tests/install/install_worker_fixture.h"
+#include "tests/system/win_test_support.h"
 
 namespace touch::test {
 namespace {
@@ -408,6 +409,40 @@ TEST_F(InstallWorkerTest, ProductFolderGivenItselfIsAllThatIsTheProducts) {
     EXPECT_TRUE(Exists(upper));
     RemoveDirectoryW(W(upper));
   }
+}
+
+// The Start-menu folders are checked for links before the first change, but the
+// installing account's own programs may write there while the files go in: a
+// company level made a link to another folder meanwhile is found on its handle
+// when the shortcuts come, and nothing is made through it. The run goes on and
+// the run log says why the shortcut is missing.
+TEST_F(InstallWorkerTest, AStartMenuLevelMadeALinkDuringTheRunGetsNoShortcut) {
+  Load(MakePackage({.drivers = false, .service = false}));
+  const std::u16string victim = u"C:\\t2 victim";
+  ASSERT_TRUE(CreateDirectoryW(W(victim), nullptr));
+  const std::u16string level = Folder(CSIDL_PROGRAMS) + u"\\" + kCompany;
+  TestHost host(plan_);
+  bool linked = false;
+  host.react = [&](const Message& m, InstallPlan&) {
+    if (m.code == 0 && !linked) linked = test::MakeLink(level, victim);
+  };
+  const std::u16string runLogPath = TempFolder() + u"t2-menu-link-run.log";
+  WorkerParams params = Params();
+  params.launchPrograms = false;
+  params.runLog = RunLogFile::Open(runLogPath);
+  ASSERT_TRUE(params.runLog);
+  ASSERT_TRUE(host.Install(params));
+  params.runLog.reset();
+  plan_.workerParams.runLog.reset();
+  ASSERT_TRUE(linked);
+  EXPECT_FALSE(Exists(victim + u"\\" + kProduct)) << "made through the link";
+  EXPECT_TRUE(Exists(Folder(CSIDL_DESKTOP) + u"\\Touch Panel.lnk")) << "the run went on";
+  const std::vector<std::string> lines = Lines(runLogPath);
+  const std::string said = "Start-menu folder " + ToUtf8(level) + " is not the folder itself (a link)";
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [&](const std::string& line) { return line.find(said) != std::string::npos; }))
+      << said;
+  DeleteFileW(W(runLogPath));
 }
 
 }  // namespace
