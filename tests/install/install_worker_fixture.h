@@ -61,16 +61,22 @@ class InstallWorkerTest : public ::testing::Test {
     return out;
   }
 
-  // An attended installation of the same package over the one just made makes the
-  // pauses of someone watching (3000 ms on completion, 500 after the launch, 50 per
-  // file, 30 per record of the earlier installation's removal): a run that made
-  // none of them took most of that time less, on a busy machine too, where a bound
-  // on its own time would not hold.
-  void ExpectAttendedRunPausesLonger(TestHost& host, const std::string& package, DWORD runMs) {
+  // The run's parameters make none of the pauses of someone watching (3000 ms on
+  // completion, 500 after the launch, 50 per file, 30 per record of the earlier
+  // installation's removal): run again over the installation just made, it takes
+  // well over a second less than an attended run over it (under load here, 2 to
+  // 2.5 s less; a run that made them would take as long). Both runs are timed as
+  // the same kind of run on a prefix past its first start, so that a busy machine
+  // slows both alike, where a bound on one run's time would not hold.
+  void ExpectNoPausesOfSomeoneWatching(TestHost& host, const std::string& package, const WorkerParams& run) {
+    host.Clear();
+    Load(package);
+    ASSERT_TRUE(host.Install(run));
+    const DWORD runMs = host.elapsedMs();
     host.Clear();
     Load(package);
     ASSERT_TRUE(host.Install(Params()));
-    EXPECT_GT(host.elapsedMs(), runMs + 2500)
+    EXPECT_GT(host.elapsedMs(), runMs + 1500)
         << "the run made the pauses of an attended one (" << runMs << " ms, attended " << host.elapsedMs() << " ms)";
   }
 

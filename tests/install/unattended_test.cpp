@@ -27,14 +27,13 @@ namespace {
 TEST_F(InstallWorkerTest, UnattendedSuccessSendsOnlyCompletionAndDoesNotPause) {
   // No drivers and no service. Attended, this package pauses at least 3800 ms
   // (3000 on completion, 500 after the launch, 50 per file); unattended it pauses
-  // nothing: an attended run of it afterwards takes most of that time longer.
+  // nothing.
   // The package's root folder is named differently from the product folder: the
   // files and their log both go to the product folder.
   const std::string package = MakePackage({.root = u"PackageRoot", .drivers = false, .service = false});
   Load(package);
   TestHost host(plan_);
   ASSERT_TRUE(host.Install(Params(true)));
-  const DWORD unattendedMs = host.elapsedMs();
   EXPECT_EQ(host.messages(), (std::vector<Message>{{18, u""}})) << Show(host.messages());
   EXPECT_TRUE(host.steps().empty()) << "no step counts in an unattended run";
   EXPECT_TRUE(Exists(Installed(u"panel.exe")));
@@ -42,7 +41,7 @@ TEST_F(InstallWorkerTest, UnattendedSuccessSendsOnlyCompletionAndDoesNotPause) {
   EXPECT_FALSE(Exists(target_ + u"\\" + kCompany + u"\\PackageRoot"));
   for (int i = 0; i < 50 && Lines(kRunsLog).empty(); ++i) Sleep(100);
   EXPECT_EQ(Lines(kRunsLog), (std::vector<std::string>{"launch -h"}));
-  ExpectAttendedRunPausesLonger(host, package, unattendedMs);
+  ExpectNoPausesOfSomeoneWatching(host, package, Params(true));
 }
 
 // A passive run: unattended, but its window shows the progress bar, so the step
@@ -55,7 +54,6 @@ TEST_F(InstallWorkerTest, PassiveRunMovesTheProgressBar) {
   WorkerParams params = Params(true);
   params.showsProgress = true;
   ASSERT_TRUE(host.Install(params));
-  const DWORD passiveMs = host.elapsedMs();
   EXPECT_EQ(host.messages(), (std::vector<Message>{{18, u""}})) << Show(host.messages());
   const std::vector<Steps> steps = host.steps();
   ASSERT_GT(steps.size(), 2u);
@@ -64,7 +62,7 @@ TEST_F(InstallWorkerTest, PassiveRunMovesTheProgressBar) {
     EXPECT_EQ(steps[i].done, i) << "one step at a time";
   }
   EXPECT_EQ(steps.back().done, steps.back().total);
-  ExpectAttendedRunPausesLonger(host, package, passiveMs);
+  ExpectNoPausesOfSomeoneWatching(host, package, params);
 }
 
 // A driver that is in place only after a restart: the installation stands and says
