@@ -4,6 +4,8 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <functional>
+#include <unordered_set>
 
 #include "core/exit_code.h"
 #include "core/path_helpers.h"
@@ -141,18 +143,54 @@ void RemoveLastRecords(RemovalJob& job, const RecordScope& scope, const LastFile
   if (!job.logPath.empty()) DeleteLastFile(job, scope, job.logPath);
 }
 
+// Whether path is a file of the log that the removal deleted: one that still
+// shows is only waiting for a program that had it open, sharing the delete (a
+// viewer, a virus scanner, a batch still being read), to let go. The log's files
+// are looked up by path, in a set made only when the first such file shows.
+class DeletedFiles {
+ public:
+  explicit DeletedFiles(const RemovalJob& job) : job_(job) {}
+
+  bool operator()(const std::u16string& path) {
+    if (!made_) Make();
+    if (!recorded_.count(Folded(path))) return false;
+    for (const std::vector<std::u16string>* kept : {&job_.left, &job_.atRestart})
+      for (const std::u16string& file : *kept)
+        if (SamePath(file, path)) return false;
+    return true;
+  }
+
+ private:
+  static std::u16string Folded(std::u16string path) {
+    for (char16_t& c : path) c = AsciiLower(c);
+    return path;
+  }
+  void Make() {
+    made_ = true;
+    for (const LogRecord& record : job_.log->records) {
+      std::u16string path;
+      if (record.type == LogFile && LogPayloadText(record, path)) recorded_.insert(Folded(std::move(path)));
+    }
+  }
+
+  const RemovalJob& job_;
+  bool made_ = false;
+  std::unordered_set<std::u16string> recorded_;
+};
+
 // The header's folders: the product folder only when the header names one (a plain
 // product name below an absolute local base, or the base itself), the company
 // folder above it only when the header names one and the product folder was not
 // given itself, and the company's folder in the shared documents.
-void RemoveInstallFolders(const InstallLog& log, const RecordScope& scope) {
+void RemoveInstallFolders(const RemovalJob& job, const RecordScope& scope) {
   const std::u16string& product = scope.productFolder();
   if (!product.empty()) {
-    RemoveEmptyFolders(product);
+    DeletedFiles deleted(job);
+    RemoveEmptyFolders(product, std::ref(deleted));
     // Only an empty company folder goes.
     if (!scope.companyFolder().empty()) RemoveDirectoryW(W(scope.companyFolder()));
   }
-  DeleteSharedCompanyFolder(log.companyFolder);
+  DeleteSharedCompanyFolder(job.log->companyFolder);
 }
 
 // The folders that held the files left for the restart go after them: every
@@ -244,7 +282,7 @@ DWORD WINAPI RunRemoval(void* param) {
     UndoPassOver(job, UndoPass::RemovalStop, scope, last, decided);
     UndoPassOver(job, UndoPass::RemovalDelete, scope, last, decided);
     RemoveLastRecords(job, scope, last);
-    RemoveInstallFolders(*job.log, scope);
+    RemoveInstallFolders(job, scope);
     // The base folder levels a second time, now that the folders inside are gone.
     RemoveRecordedFolders(*job.log, &scope);
     RemoveFoldersAtRestart(job, scope);

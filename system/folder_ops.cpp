@@ -92,36 +92,40 @@ void CreateTreeFolders(const PackageTree& tree, const std::u16string& place) {
 
 namespace {
 
+using DeletedFile = std::function<bool(const std::u16string&)>;
+
 // One pass of RemoveEmptyFolders; holdsMore is set when the tree holds anything
-// but folders it may remove (a file, a link, a folder it does not enter).
-bool RemoveEmptyFoldersOnce(const std::u16string& folder, bool& holdsMore) {
-  ForEachEntry(folder, [&holdsMore](const WIN32_FIND_DATAW& entry, const std::u16string& path) {
+// but folders it may remove and files deleted names (a file, a link, a folder it
+// does not enter).
+bool RemoveEmptyFoldersOnce(const std::u16string& folder, const DeletedFile& deleted, bool& holdsMore) {
+  ForEachEntry(folder, [&](const WIN32_FIND_DATAW& entry, const std::u16string& path) {
     const std::u16string_view name = U(entry.cFileName);
     if (name == u"." || name == u"..") return;
     if (IsEnterableFolder(entry)) {
-      RemoveEmptyFoldersOnce(path, holdsMore);
-    } else {
+      RemoveEmptyFoldersOnce(path, deleted, holdsMore);
+    } else if (holdsMore || (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+               !deleted || !deleted(path)) {
       holdsMore = true;
     }
   });
   return RemoveDirectoryW(W(folder)) != FALSE;
 }
 
-// How often, and how far apart, a tree of nothing but folders that would not go
-// is tried again: a file deleted a moment ago goes only when the program that
-// still had it open lets go, and a program that was just stopped may still hold
-// its folder; both pass within moments.
+// How often, and how far apart, a tree that would not go is tried again: a file
+// deleted a moment ago goes only when the program that still had it open lets go,
+// and a program that was just stopped may still hold its folder; both pass within
+// moments.
 constexpr int kEmptyTreeTries = 20;
 constexpr DWORD kEmptyTreeRetryMs = 100;
 
 }  // namespace
 
-bool RemoveEmptyFolders(const std::u16string& folder) {
+bool RemoveEmptyFolders(const std::u16string& folder, const DeletedFile& deleted) {
   // A link is never entered, whoever made it; what it points to is not ours.
   if (!FitsPath(folder) || IsLinkEntry(folder)) return false;
   for (int attempt = 1;; ++attempt) {
     bool holdsMore = false;
-    if (RemoveEmptyFoldersOnce(folder, holdsMore)) return true;
+    if (RemoveEmptyFoldersOnce(folder, deleted, holdsMore)) return true;
     if (holdsMore || attempt == kEmptyTreeTries || !PathExists(folder)) return false;
     Sleep(kEmptyTreeRetryMs);
   }

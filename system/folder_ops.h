@@ -4,6 +4,7 @@
 // use; a path that would exceed 259 characters is skipped, never cut.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/package_tree.h"
@@ -22,10 +23,13 @@ void CreateFolderIfAbsent(const std::u16string& path);
 // Removes every sub-folder that ends up empty, then the folder; deletes no file and
 // does not enter sub-folders whose names begin with a dot or that are links, nor
 // folder itself when it is a link (system/link_guard.h).
-// A tree of nothing but folders that does not go at once (a file in it was deleted
-// while a program still had it open, or a program just stopped still holds its
-// folder) is tried again for up to two seconds. Returns whether the folder itself went.
-bool RemoveEmptyFolders(const std::u16string& folder);
+// A tree of nothing but folders that does not go at once (a program just stopped
+// still holds its folder) is tried again for up to two seconds. So is a tree whose
+// only files are ones deleted(path) names: files the caller deleted a moment ago,
+// which still show until a program that had them open (sharing the delete) lets
+// go. Returns whether the folder itself went.
+bool RemoveEmptyFolders(const std::u16string& folder,
+                        const std::function<bool(const std::u16string&)>& deleted = {});
 // Deletes every file and sub-folder below folder, then folder itself. Sub-folders
 // whose names begin with a dot are not entered; a link to a folder, folder itself
 // included, is removed without touching what it points to. Returns whether the

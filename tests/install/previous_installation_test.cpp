@@ -19,6 +19,7 @@
 #include "system/run_log_file.h"
 #include "system/win_handles.h"
 #include "tests/install/install_worker_fixture.h"
+#include "tests/system/win_test_support.h"
 
 namespace touch::test {
 namespace {
@@ -116,7 +117,9 @@ TEST_F(InstallWorkerTest, UpgradeElsewhereFindsThePreviousLogWhereverTheServiceL
     EXPECT_EQ(OnlyCodes(host.messages(), {11, 13, 14}).size(), 0u) << Show(host.messages());
     // Nothing of the first installation is left: its files, its service program
     // and its log went with their folders.
-    EXPECT_FALSE(Exists(c.first + u"\\" + kCompany)) << ToUtf8(c.first);
+    EXPECT_FALSE(Exists(c.first + u"\\" + kCompany))
+        << ToUtf8(c.first) << " still holds:\n"
+        << TreeBelow(c.first) << "to go at restart: " << ToUtf8(PendingAtRestart());
     const std::u16string secondLog = InstallFolder(c.second) + u"\\uninstall.log";
     EXPECT_TRUE(Exists(secondLog));
     EXPECT_TRUE(RegString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OrvanelV5", L"UninstallLog", value) && value == secondLog)

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/path_helpers.h"
@@ -118,14 +120,20 @@ bool ServiceRunning(SC_HANDLE service) {
   return status.dwCurrentState != SERVICE_STOPPED;
 }
 
-bool RunRemovalOf(const std::u16string& logPath, bool watched = false) {
-  RemovalJob job;
+// Runs job's removal of the log to its end, its notes going to runLog.
+bool RunRemovalOf(RemovalJob& job, const std::u16string& logPath, RunLog* runLog) {
   if (!LoadRemovalLog(job, logPath)) return false;
-  job.watched = watched;
+  job.runLog = runLog;
   if (!StartRemoval(job)) return false;
   WaitForSingleObject(job.thread.get(), INFINITE);
   StopRemoval(job);
   return !job.log && !job.thread;
+}
+
+bool RunRemovalOf(const std::u16string& logPath, bool watched = false) {
+  RemovalJob job;
+  job.watched = watched;
+  return RunRemovalOf(job, logPath, nullptr);
 }
 
 constexpr char16_t kCompany[] = u"RemovalTestMaker";
@@ -695,6 +703,57 @@ TEST(RemovalWorker, ReadOnlyFilesGoAndHeldOnesAtTheNextRestart) {
   ForgetPendingAtRestart();
 }
 
+// Calls when() once, at the first line a removal writes that begins with prefix.
+class RemovalLineWatch final : public RunLog {
+ public:
+  RemovalLineWatch(std::u16string prefix, std::function<void()> when)
+      : prefix_(std::move(prefix)), when_(std::move(when)) {}
+  void Write(std::u16string_view line) override {
+    if (when_ && line.substr(0, prefix_.size()) == prefix_) std::exchange(when_, nullptr)();
+  }
+
+ private:
+  std::u16string prefix_;
+  std::function<void()> when_;
+};
+
+// A file of the log that another program has open, sharing the delete (a viewer,
+// a virus scanner, the batch a command processor is still reading), is deleted
+// but still shows until that program lets go. Its folders go once it has.
+TEST(RemovalWorker, AFileStillOpenElsewhereGoesWithItsFoldersOnceLetGo) {
+  const std::u16string base = Folder(CSIDL_PROGRAM_FILES);
+  const std::u16string company = base + u"\\OpenMaker";
+  const std::u16string product = company + u"\\OpenProduct";
+  const std::u16string viewed = product + u"\\docs\\readme.txt";
+  for (const std::u16string& folder : {company, product, product + u"\\docs"})
+    ASSERT_TRUE(CreateDirectoryW(W(folder), nullptr));
+  InstallLog log{base, u"OpenMaker", u"OpenProduct", {}, {}};
+  WriteText(viewed, "installed");
+  AppendLogText(log, LogFile, viewed);
+  const std::u16string logPath = product + u"\\uninstall.log";
+  ASSERT_TRUE(WriteInstallLog(logPath, log));
+  UniqueFile viewer(CreateFileW(W(viewed), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(viewer);
+
+  // The viewer lets go a moment after the removal deleted its last file.
+  std::thread release;
+  RemovalLineWatch watch(u"removal: LogFile " + logPath, [&] {
+    release = std::thread([&] {
+      Sleep(300);
+      viewer.reset();
+    });
+  });
+  RemovalJob job;
+  ASSERT_TRUE(RunRemovalOf(job, logPath, &watch));
+  ASSERT_TRUE(release.joinable());
+  release.join();
+
+  EXPECT_EQ(RemovalExitCode(job), 0);
+  EXPECT_FALSE(Exists(company)) << test::TreeBelow(company);
+  for (const std::u16string& folder : {product + u"\\docs", product, company}) RemoveDirectoryW(W(folder));
+}
+
 // Watches the machine at every line a removal writes, which it writes before each
 // record it undoes: a removal killed at any of those moments leaves what the
 // state seen there shows.
@@ -751,11 +810,7 @@ TEST(RemovalWorker, TheUninstallEntryOutlivesEverythingItLists) {
     return m;
   };
   RemovalJob job;
-  ASSERT_TRUE(LoadRemovalLog(job, logPath));
-  job.runLog = &watch;
-  ASSERT_TRUE(StartRemoval(job));
-  WaitForSingleObject(job.thread.get(), INFINITE);
-  StopRemoval(job);
+  ASSERT_TRUE(RunRemovalOf(job, logPath, &watch));
   {
     ASSERT_GT(watch.moments.size(), files.size());
     bool sawFilesGoneWithEntry = false;

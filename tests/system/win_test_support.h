@@ -164,6 +164,26 @@ inline void ForgetPendingAtRestart() {
     ::RegDeleteValueW(key.get(), L"PendingFileRenameOperations");
 }
 
+// Every entry below folder, one per line relative to it, folders with a trailing
+// '\\': what a test shows when a folder that should have gone is still there.
+inline std::string TreeBelow(const std::u16string& folder, const std::string& prefix = {}) {
+  std::string out;
+  WIN32_FIND_DATAW found;
+  UniqueFind find(::FindFirstFileW(W(folder + u"\\*"), &found));
+  if (!find) return out;
+  do {
+    const std::u16string name = U(found.cFileName);
+    if (name == u"." || name == u"..") continue;
+    const bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    std::string line = prefix;
+    for (char16_t c : name) line += c < 0x80 ? static_cast<char>(c) : '?';
+    out += line + (isFolder ? "\\\n" : "\n");
+    if (isFolder && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+      out += TreeBelow(folder + u"\\" + name, line + "\\");
+  } while (::FindNextFileW(find.get(), &found));
+  return out;
+}
+
 // Whether windows can be enumerated: under Wine that needs an X display.
 inline bool HaveDisplay() { return ::GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) > 0; }
 
