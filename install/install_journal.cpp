@@ -14,7 +14,7 @@ bool InstallJournal::Open(const std::u16string& path, const std::u16string& plac
   // A link where the log goes is deleted as a link, never written through.
   DWORD error = 0;
   file_ = CreateFileNoFollow(path, place, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             CREATE_ALWAYS, error);
+                             CREATE_ALWAYS, error, HandleUse::KeepOpen);
   if (!file_) return false;
   path_ = path;
   place_ = place;

@@ -1,6 +1,7 @@
 // The checks before the first change; see target_check.h.
 #include "install/target_check.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "core/install_folder.h"
@@ -104,13 +105,22 @@ std::optional<TargetUnfit> ProbeWrite(const std::u16string& folder) {
   return std::nullopt;
 }
 
-// The files as they are now: which exist, and how large.
+// The files as they are now: which exist, and how large. A folder found missing
+// holds none of the files below it, and is not asked again for each of them (on
+// a first installation every file's folder is missing, and each question would
+// read the folder above it).
 void FindExisting(std::vector<PlannedFile>& files) {
+  std::unordered_set<std::u16string> missing;
   for (PlannedFile& file : files) {
+    std::u16string folder = CutLastComponent(file.path);
+    for (char16_t& c : folder) c = AsciiLower(c);
+    if (missing.count(folder)) continue;
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(W(file.path), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (!GetFileAttributesExW(W(file.path), GetFileExInfoStandard, &data)) {
+      if (GetLastError() == ERROR_PATH_NOT_FOUND) missing.insert(std::move(folder));
       continue;
+    }
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
     file.exists = true;
     file.existingSize = (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   }

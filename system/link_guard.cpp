@@ -175,13 +175,17 @@ namespace {
 
 // A file this call made new: kept when its handle lies below place, else deleted
 // again through that handle (nothing else can have it yet), so that nothing
-// outside place stays changed. The handle kept is opened again on the same file
-// with the access asked for: one that holds the right to delete keeps others
+// outside place stays changed. A handle kept open is opened again on the same
+// file with the access asked for: one that holds the right to delete keeps others
 // from opening the file (a reader of the install log) unless they share that.
 // While the first is open, the second must share deleting; only administrators
-// may delete in the product's folders.
-UniqueFile KeptBelow(UniqueFile file, const std::u16string& place, DWORD access, DWORD share, DWORD& error) {
+// may delete in the product's folders. A handle that is written and closed is
+// not opened again: that second open would double what each file of the
+// package costs.
+UniqueFile KeptBelow(UniqueFile file, const std::u16string& place, DWORD access, DWORD share, DWORD& error,
+                     HandleUse use) {
   if (HandleLiesBelow(file.get(), place)) {
+    if (use == HandleUse::WriteAndClose || (access & DELETE)) return file;
     UniqueFile again(ReOpenFile(file.get(), access, share | FILE_SHARE_DELETE, 0));
     return again ? std::move(again) : std::move(file);
   }
@@ -194,7 +198,7 @@ UniqueFile KeptBelow(UniqueFile file, const std::u16string& place, DWORD access,
 }  // namespace
 
 UniqueFile CreateFileNoFollow(const std::u16string& path, const std::u16string& place, DWORD access, DWORD share,
-                              DWORD creation, DWORD& error) {
+                              DWORD creation, DWORD& error, HandleUse use) {
   constexpr DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
   // A new file may have to go again through its own handle.
   const DWORD newAccess = access | DELETE;
@@ -202,7 +206,7 @@ UniqueFile CreateFileNoFollow(const std::u16string& path, const std::u16string& 
   // Where nothing stands, a new file is made and no link can be followed: the
   // usual case, and one system call as before.
   UniqueFile file(CreateFileW(W(path), newAccess, share, nullptr, CREATE_NEW, kFlags, nullptr));
-  if (file) return KeptBelow(std::move(file), place, access, share, error);
+  if (file) return KeptBelow(std::move(file), place, access, share, error, use);
   error = GetLastError();
   if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || creation == CREATE_NEW) return file;
   const DWORD names = LinkCountOf(path);
@@ -222,7 +226,7 @@ UniqueFile CreateFileNoFollow(const std::u16string& path, const std::u16string& 
       error = GetLastError();
       return file;
     }
-    return KeptBelow(std::move(file), place, access, share, error);
+    return KeptBelow(std::move(file), place, access, share, error, use);
   }
   // A file of its own: opened as it is, and emptied only once this handle is
   // known to be that file, below place.

@@ -86,7 +86,12 @@ DWORD LinkCountOf(const std::u16string& path);
 // is deleted again through that handle. creation is CREATE_NEW or CREATE_ALWAYS.
 // On failure, error holds the system's code (ERROR_ACCESS_DENIED for a place
 // that is not below place).
+// A new file is made with the right to delete it besides access. A handle that
+// is written and closed keeps that right; one that stays open while others read
+// the file (the install log) is opened once more with access alone, since the
+// right to delete keeps out every reader that does not share deleting.
+enum class HandleUse { WriteAndClose, KeepOpen };
 UniqueFile CreateFileNoFollow(const std::u16string& path, const std::u16string& place, DWORD access, DWORD share,
-                              DWORD creation, DWORD& error);
+                              DWORD creation, DWORD& error, HandleUse use = HandleUse::WriteAndClose);
 
 }  // namespace touch
