@@ -102,7 +102,12 @@ bool RemoveEmptyFoldersOnce(const std::u16string& folder, const DeletedFile& del
     const std::u16string_view name = U(entry.cFileName);
     if (name == u"." || name == u"..") return;
     if (IsEnterableFolder(entry)) {
-      RemoveEmptyFoldersOnce(path, deleted, holdsMore);
+      // Asked again on the entry itself: the listing may be older than a link
+      // put in the folder's place since.
+      if (IsLinkEntry(path))
+        holdsMore = true;
+      else
+        RemoveEmptyFoldersOnce(path, deleted, holdsMore);
     } else if (holdsMore || (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
                !deleted || !deleted(path)) {
       holdsMore = true;
