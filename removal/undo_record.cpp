@@ -6,6 +6,7 @@
 #include "removal/record_scope.h"
 #include "core/text16.h"
 #include "system/file_delete.h"
+#include "system/file_replace.h"
 #include "system/link_guard.h"
 #include "system/path_exists.h"
 #include "system/process_control.h"
@@ -97,10 +98,14 @@ bool IsServiceAction(UndoAction action) {
 }
 
 // Only an empty folder goes, as the folder itself: a link there goes as a link.
+// A shortcut whose saving was cut short by a kill left its unfinished file
+// beside it; that goes first, so that the folder can.
 void RemoveRecordedFolder(const std::u16string& folder, const std::u16string& place) {
   const DWORD attributes = GetFileAttributesW(W(folder));
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-    DeleteEntryItself(folder, place);
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+  // A link goes as a link; what it points to is not looked into.
+  if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) DeleteUnfinishedFiles(folder, place);
+  DeleteEntryItself(folder, place);
 }
 
 }  // namespace

@@ -30,6 +30,15 @@ bool FreshName(std::u16string& out) {
   return true;
 }
 
+// Whether name has the form FreshName gives.
+bool IsFreshName(std::u16string_view name) {
+  constexpr std::size_t kSize = 1 + 16 + 4;
+  if (name.size() != kSize || name[0] != u'~' || name.substr(17) != u".tmp") return false;
+  for (char16_t c : name.substr(1, 16))
+    if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) return false;
+  return true;
+}
+
 // The folder itself, opened without following a link, when its final path is
 // place.
 UniqueFile OpenFolderAt(const std::u16string& folder, const std::u16string& place) {
@@ -118,6 +127,21 @@ Result PutFileInPlace(const std::u16string& path, const std::u16string& place, c
     return Failed(ERROR_ACCESS_DENIED);
   }
   return Done();
+}
+
+void DeleteUnfinishedFiles(const std::u16string& folder, const std::u16string& place) {
+  std::u16string pattern;
+  if (!JoinPath(pattern, {folder, u"~*.tmp"})) return;
+  WIN32_FIND_DATAW entry;
+  UniqueFind find(FindFirstFileW(W(pattern), &entry));
+  if (!find) return;
+  do {
+    std::u16string path;
+    if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+        !IsFreshName(U(entry.cFileName)) || !JoinPath(path, {folder, U(entry.cFileName)}))
+      continue;
+    DeleteEntryItself(path, place);
+  } while (FindNextFileW(find.get(), &entry));
 }
 
 }  // namespace touch

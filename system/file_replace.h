@@ -26,4 +26,9 @@ namespace touch {
 Result PutFileInPlace(const std::u16string& path, const std::u16string& place, const std::uint8_t* data,
                       std::size_t size);
 
+// Deletes what a PutFileInPlace cut short (the process killed between making the
+// file and renaming it) left in folder: files of the fresh names only it makes,
+// each as the entry itself below place. Nothing else in folder is touched.
+void DeleteUnfinishedFiles(const std::u16string& folder, const std::u16string& place);
+
 }  // namespace touch

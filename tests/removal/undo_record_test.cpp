@@ -132,6 +132,29 @@ TEST_F(UndoRecordTest, EachPassActsOnlyOnItsOwnRecords) {
   EXPECT_FALSE(Exists(folder));
 }
 
+// A shortcut's saving cut short by a kill leaves its unfinished file (a fresh name
+// of "~", 16 hexadecimal digits and ".tmp") in the recorded folder: that file goes
+// with the folder. A file of any other name keeps the folder, itself untouched.
+TEST_F(UndoRecordTest, AFolderGoesWithTheUnfinishedFileOfAShortcutCutShort) {
+  const std::u16string folder = Path(u"Menu Folder");
+  ASSERT_TRUE(CreateDirectoryW(W(folder), nullptr));
+  const std::u16string unfinished = folder + u"\\~0123456789abcdef.tmp";
+  const char16_t* foreign[] = {u"~FEDCBA9876543210.tmp", u"~0123456789abcde.tmp", u"~0123456789abcdefa.tmp",
+                               u"~0123456789abcdeg.tmp", u"x0123456789abcdef.tmp"};
+  for (const char16_t* name : foreign) {
+    SCOPED_TRACE(ToUtf8(name));
+    Touch(unfinished);
+    Touch(folder + u"\\" + name);
+    UndoLogRecord(Text(LogFolder, folder), UndoPass::RemovalDelete, UndoHooks{}, {});
+    EXPECT_FALSE(Exists(unfinished));
+    EXPECT_TRUE(Exists(folder + u"\\" + name));
+    DeleteFileW(W(folder + u"\\" + name));
+  }
+  Touch(unfinished);
+  UndoLogRecord(Text(LogFolder, folder), UndoPass::Rollback, hooks_, {});
+  EXPECT_FALSE(Exists(folder));
+}
+
 TEST_F(UndoRecordTest, RegistryKeyRecordsDeleteExactlyTheirLeaf) {
   auto make = [](const wchar_t* path) {
     UniqueKey key;
