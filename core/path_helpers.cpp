@@ -32,6 +32,12 @@ bool SamePath(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
+std::u16string PathKey(std::u16string_view path) {
+  std::u16string key(path);
+  for (char16_t& c : key) c = AsciiLower(c);
+  return key;
+}
+
 namespace {
 
 bool IsDriveAbsolute(std::u16string_view path) {

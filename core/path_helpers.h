@@ -28,6 +28,9 @@ bool IsProgramFile(std::u16string_view path);
 // True when both paths are the same text, ASCII letters compared without case (as
 // the file system compares names).
 bool SamePath(std::u16string_view a, std::u16string_view b);
+// The path as a key of a set or map: two paths that SamePath takes as the same
+// give the same key.
+std::u16string PathKey(std::u16string_view path);
 
 // The levels of an absolute folder path ("X:\\..." or "\\\\server\\share\\...") that do
 // not exist yet, top first: the folders to create, in order, to make the whole

@@ -112,8 +112,7 @@ std::optional<TargetUnfit> ProbeWrite(const std::u16string& folder) {
 void FindExisting(std::vector<PlannedFile>& files) {
   std::unordered_set<std::u16string> missing;
   for (PlannedFile& file : files) {
-    std::u16string folder = CutLastComponent(file.path);
-    for (char16_t& c : folder) c = AsciiLower(c);
+    std::u16string folder = PathKey(CutLastComponent(file.path));
     if (missing.count(folder)) continue;
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExW(W(file.path), GetFileExInfoStandard, &data)) {

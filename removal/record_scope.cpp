@@ -112,8 +112,7 @@ bool RecordScope::BelowProduct(const std::u16string& path) const {
 }
 
 bool RecordScope::NoLinkDownTo(const std::u16string& folder) const {
-  std::u16string key = folder;
-  for (char16_t& c : key) c = AsciiLower(c);
+  std::u16string key = PathKey(folder);
   if (const auto found = walked_.find(key); found != walked_.end()) return found->second;
   const bool none = FirstLinkLevel(product_, folder).empty();
   walked_.emplace(std::move(key), none);

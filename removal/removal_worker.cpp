@@ -153,7 +153,7 @@ class DeletedFiles {
 
   bool operator()(const std::u16string& path) {
     if (!made_) Make();
-    if (!recorded_.count(Folded(path))) return false;
+    if (!recorded_.count(PathKey(path))) return false;
     for (const std::vector<std::u16string>* kept : {&job_.left, &job_.atRestart})
       for (const std::u16string& file : *kept)
         if (SamePath(file, path)) return false;
@@ -161,15 +161,11 @@ class DeletedFiles {
   }
 
  private:
-  static std::u16string Folded(std::u16string path) {
-    for (char16_t& c : path) c = AsciiLower(c);
-    return path;
-  }
   void Make() {
     made_ = true;
     for (const LogRecord& record : job_.log->records) {
       std::u16string path;
-      if (record.type == LogFile && LogPayloadText(record, path)) recorded_.insert(Folded(std::move(path)));
+      if (record.type == LogFile && LogPayloadText(record, path)) recorded_.insert(PathKey(path));
     }
   }
 

@@ -5,6 +5,7 @@
 #include <objbase.h>
 
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "core/path_helpers.h"
@@ -16,26 +17,32 @@
 namespace touch {
 namespace {
 
-// "~" and 16 hexadecimal digits from the random bits of a new GUID, then ".tmp".
+// A fresh name: "~", 16 hexadecimal digits from the random bits of a new GUID,
+// then ".tmp".
+constexpr char16_t kFreshDigits[] = u"0123456789abcdef";
+constexpr std::size_t kFreshDigitCount = 16;
+constexpr std::u16string_view kFreshEnd = u".tmp";
+
 bool FreshName(std::u16string& out) {
   GUID guid{};
   if (FAILED(::CoCreateGuid(&guid))) return false;
   const std::uint32_t parts[] = {guid.Data1, (std::uint32_t(guid.Data4[2]) << 24) | (std::uint32_t(guid.Data4[3]) << 16) |
                                                  (std::uint32_t(guid.Data4[4]) << 8) | guid.Data4[5]};
-  static constexpr char16_t kDigits[] = u"0123456789abcdef";
   out = u"~";
   for (std::uint32_t part : parts)
-    for (int shift = 28; shift >= 0; shift -= 4) out += kDigits[(part >> shift) & 0xfu];
-  out += u".tmp";
+    for (int shift = 28; shift >= 0; shift -= 4) out += kFreshDigits[(part >> shift) & 0xfu];
+  out += kFreshEnd;
   return true;
 }
 
 // Whether name has the form FreshName gives.
 bool IsFreshName(std::u16string_view name) {
-  constexpr std::size_t kSize = 1 + 16 + 4;
-  if (name.size() != kSize || name[0] != u'~' || name.substr(17) != u".tmp") return false;
-  for (char16_t c : name.substr(1, 16))
-    if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) return false;
+  if (name.size() != 1 + kFreshDigitCount + kFreshEnd.size() || name[0] != u'~' ||
+      name.substr(1 + kFreshDigitCount) != kFreshEnd)
+    return false;
+  const std::u16string_view digits(kFreshDigits);
+  for (char16_t c : name.substr(1, kFreshDigitCount))
+    if (digits.find(c) == std::u16string_view::npos) return false;
   return true;
 }
 

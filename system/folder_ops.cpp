@@ -108,9 +108,10 @@ bool RemoveEmptyFoldersOnce(const std::u16string& folder, const DeletedFile& del
         holdsMore = true;
       else
         RemoveEmptyFoldersOnce(path, deleted, holdsMore);
-    } else if (holdsMore || (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
-               !deleted || !deleted(path)) {
-      holdsMore = true;
+    } else if (!holdsMore) {
+      // A plain file the caller deleted a moment ago is only waiting to go.
+      const bool plainFile = !(entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+      holdsMore = !(plainFile && deleted && deleted(path));
     }
   });
   return RemoveDirectoryW(W(folder)) != FALSE;
