@@ -8,6 +8,7 @@
 #include "system/file_write.h"
 #include "system/folder_ops.h"
 #include "system/install_marker.h"
+#include "system/kept_aside_files.h"
 #include "system/link_guard.h"
 #include "system/process_control.h"
 #include "system/shell_launch.h"
@@ -106,6 +107,8 @@ void RollBackInstallation(InstallRun& run) {
     report.Report(code, &copy);
   };
   if (report.watched()) hooks.pause = [](std::uint32_t ms) { Sleep(ms); };
+  KeptAsideFiles kept;
+  hooks.keptAside = &kept;
   for (auto record = run.log.records.rbegin(); record != run.log.records.rend(); ++record) {
     if (RunLog* runLog = report.runLog()) runLog->Write(u"rollback: " + DescribeLogRecord(*record));
     // The run's own files lie below the product folder; its other records are

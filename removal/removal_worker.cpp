@@ -19,6 +19,7 @@
 #include "system/folder_ops.h"
 #include "system/full_path.h"
 #include "system/install_marker.h"
+#include "system/kept_aside_files.h"
 #include "system/process_control.h"
 #include "system/shell_registry.h"
 
@@ -73,7 +74,9 @@ UndoHooks OutcomeHooks(RemovalJob& job) {
 // until then).
 void UndoPassOver(RemovalJob& job, UndoPass pass, const RecordScope& scope, const LastFiles& last,
                   std::vector<signed char>& decided) {
-  const UndoHooks hooks = OutcomeHooks(job);
+  UndoHooks hooks = OutcomeHooks(job);
+  KeptAsideFiles kept;
+  hooks.keptAside = &kept;
   InstallLog& log = *job.log;
   for (std::size_t i = log.records.size(); i-- > 0;) {
     const LogRecord& record = log.records[i];

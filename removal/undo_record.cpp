@@ -7,6 +7,7 @@
 #include "core/text16.h"
 #include "system/file_delete.h"
 #include "system/file_replace.h"
+#include "system/kept_aside_files.h"
 #include "system/link_guard.h"
 #include "system/path_exists.h"
 #include "system/process_control.h"
@@ -33,9 +34,9 @@ void DeleteRecordedFile(const std::u16string& path, UndoPass pass, const UndoHoo
 // package's file of that name stood in its place comes back once that file is gone.
 // Like every entry the removal touches, the file kept aside must be no link and
 // lie below the place.
-void PutBackKeptFile(const std::u16string& path, const std::u16string& place) {
+void PutBackKeptFile(const std::u16string& path, const std::u16string& place, KeptAsideFiles* kept) {
   std::u16string aside;
-  if (!KeptAsidePath(path, aside) || !FileExists(aside) || PathExists(path) || IsLinkEntry(aside)) return;
+  if (!KeptAsidePath(path, aside) || (kept && !kept->MayExist(aside)) || !FileExists(aside) || PathExists(path) || IsLinkEntry(aside)) return;
   if (!place.empty() && !ResolvedPathBelow(aside, place)) return;
   MoveFileExW(W(aside), W(path), 0);
 }
@@ -135,7 +136,7 @@ void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hook
   switch (action) {
     case UndoAction::RemoveFile:
       DeleteRecordedFile(text, pass, hooks, place);
-      if (record.type == LogFile) PutBackKeptFile(text, place);
+      if (record.type == LogFile) PutBackKeptFile(text, place, hooks.keptAside);
       break;
     case UndoAction::StopProgram:
       StopProgramOf(text);
@@ -145,7 +146,7 @@ void UndoLogRecord(const LogRecord& record, UndoPass pass, const UndoHooks& hook
         StopProgramOf(text);
         DeleteRecordedFile(text, pass, hooks, place);
       }
-      if (record.type == LogFile) PutBackKeptFile(text, place);
+      if (record.type == LogFile) PutBackKeptFile(text, place, hooks.keptAside);
       break;
     case UndoAction::RunUninstallBatch:
       RunUninstallBatch(text, pass, hooks);

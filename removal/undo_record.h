@@ -11,6 +11,8 @@
 
 namespace touch {
 
+class KeptAsideFiles;
+
 enum class UndoPass {
   Rollback,       // the install worker undoing its own records
   RemovalStop,    // removal, first pass: end programs, stop services
@@ -26,6 +28,9 @@ struct UndoHooks {
   // the system deletes it at the next restart (the removal's second pass hands it
   // over when another program holds it open), false when it simply stays.
   std::function<void(const std::u16string& path, bool atRestart)> fileLeft;
+  // Where the files kept aside by an unfinished installation are looked up, each
+  // folder listed once for a whole pass; none: each file's kept name is asked.
+  KeptAsideFiles* keptAside = nullptr;
 };
 
 // Carries out the record's action for the pass. A read-only file is deleted all

@@ -481,6 +481,42 @@ TEST(RemovalWorker, AnInterruptedInstallationsLogIsUndoneAndItsNoteCleared) {
   EXPECT_FALSE(Exists(upper));
 }
 
+// A killed installation kept the user's own files aside (their names + "~kept")
+// where the package's files took their places: once those are gone, the user's
+// files are back under their names, in every folder and whatever the letter case
+// of the kept name. A kept name that no record leads to is left alone.
+TEST(RemovalWorker, WhatAKilledInstallationKeptAsideComesBack) {
+  const std::u16string base = Folder(CSIDL_PROGRAM_FILES);
+  const std::u16string install = base + u"\\KeptMaker\\KeptProduct";
+  for (const std::u16string& folder : {base + u"\\KeptMaker", install, install + u"\\one", install + u"\\two",
+                                       install + u"\\three"})
+    ASSERT_TRUE(CreateDirectoryW(W(folder), nullptr)) << Narrow(folder);
+  const std::u16string files[] = {install + u"\\one\\a.ini", install + u"\\one\\b.ini",
+                                  install + u"\\two\\c.ini", install + u"\\three\\d.ini"};
+  InstallLog log{base, u"KeptMaker", u"KeptProduct", {}, {}};
+  for (const std::u16string& file : files) {
+    WriteText(file, "the package's");
+    AppendLogText(log, LogFile, file);
+  }
+  WriteText(files[0] + u"~kept", "the user's a");
+  WriteText(install + u"\\two\\C.INI~KEPT", "the user's c");
+  const std::u16string stray = install + u"\\one\\other.ini~kept";
+  WriteText(stray, "no record leads here");
+  const std::u16string logPath = install + u"\\uninstall.log";
+  ASSERT_TRUE(WriteInstallLog(logPath, log));
+
+  ASSERT_TRUE(RunRemovalOf(logPath));
+  EXPECT_EQ(ReadText(files[0]), "the user's a");
+  EXPECT_FALSE(Exists(files[1]));
+  EXPECT_EQ(ReadText(files[2]), "the user's c");
+  EXPECT_FALSE(Exists(files[3]));
+  EXPECT_FALSE(Exists(files[0] + u"~kept"));
+  EXPECT_FALSE(Exists(install + u"\\two\\C.INI~KEPT"));
+  EXPECT_EQ(ReadText(stray), "no record leads here");
+  EXPECT_FALSE(Exists(install + u"\\three"));
+  EXPECT_FALSE(Exists(logPath));
+}
+
 // The note of another run's log stays where it is: only the log it names clears it.
 TEST(RemovalWorker, TheNoteOfAnotherLogStays) {
   const std::u16string base = Folder(CSIDL_PROGRAM_FILES);
