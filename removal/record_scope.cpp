@@ -111,6 +111,29 @@ bool RecordScope::BelowProduct(const std::u16string& path) const {
          NoLinkDownTo(CutLastComponent(full)) && ResolvedPathInPlace(full, productPlace_);
 }
 
+// A recorded file is judged by its folder, resolved once for all of its files:
+// the file's own entry is looked at by the delete itself, on the delete's own
+// handle, which must be the entry at its path below the product's final path (a
+// link there goes as a link, or, where the system follows it, stays and is
+// reported as left).
+bool RecordScope::FileBelowProduct(const std::u16string& path) const {
+  std::u16string full;
+  if (product_.empty() || productPlace_.empty() || !FullPathBelow(path, product_) || !FullPathOf(path, full))
+    return false;
+  const std::u16string folder = CutLastComponent(full);
+  if (!NoLinkDownTo(folder)) return false;
+  std::u16string key = PathKey(folder);
+  auto found = resolvedFolders_.find(key);
+  if (found == resolvedFolders_.end()) {
+    std::u16string resolved;
+    if (!ResolvePath(folder, resolved)) resolved.clear();
+    found = resolvedFolders_.emplace(std::move(key), std::move(resolved)).first;
+  }
+  std::u16string resolved;
+  return !found->second.empty() && JoinPath(resolved, {found->second, FileNameOf(full)}) &&
+         LiesBelow(resolved, productPlace_);
+}
+
 bool RecordScope::NoLinkDownTo(const std::u16string& folder) const {
   std::u16string key = PathKey(folder);
   if (const auto found = walked_.find(key); found != walked_.end()) return found->second;
@@ -156,7 +179,7 @@ bool RecordScope::Allows(const LogRecord& record) const {
   // default: a new type names this switch until its scope is decided.
   switch (static_cast<LogType>(record.type)) {
     case LogFile:
-      return BelowProduct(text);
+      return FileBelowProduct(text);
     case LogDriverUninstall:
       return text.empty() || BelowProduct(text);
     case LogService: {

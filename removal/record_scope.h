@@ -72,6 +72,7 @@ class RecordScope {
 
  private:
   bool BelowProduct(const std::u16string& path) const;
+  bool FileBelowProduct(const std::u16string& path) const;
   // True when no level from the product folder down to folder (a full path
   // below it) is a link, walked the first time a folder is asked for.
   bool NoLinkDownTo(const std::u16string& folder) const;
@@ -98,6 +99,9 @@ class RecordScope {
   // The folders walked for links, by their full path with ASCII letters in lower
   // case (as paths compare), and whether the walk met none.
   mutable std::unordered_map<std::u16string, bool> walked_;
+  // The folders of recorded files as the file system resolves them, keyed the
+  // same way; empty where one could not be resolved.
+  mutable std::unordered_map<std::u16string, std::u16string> resolvedFolders_;
 };
 
 }  // namespace touch

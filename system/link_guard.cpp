@@ -118,12 +118,11 @@ bool ResolvedPathBelow(const std::u16string& path, const std::u16string& folder)
   return FinalPathOf(folder, finalFolder) && ResolvedPathInPlace(path, finalFolder);
 }
 
-bool ResolvedPathInPlace(const std::u16string& path, const std::u16string& place) {
+bool ResolvePath(const std::u16string& path, std::u16string& resolved) {
   std::u16string full;
-  if (place.empty() || !FullPathOf(path, full)) return false;
+  if (!FullPathOf(path, full)) return false;
   // The deepest level of path that exists, resolved; the rest as written.
   std::u16string existing = full, rest;
-  std::u16string resolved;
   while (!FinalPathOf(existing, resolved)) {
     if (existing.size() <= 3) return false;  // not even the drive's root opens
     std::u16string up = CutLastComponent(existing);
@@ -135,7 +134,12 @@ bool ResolvedPathInPlace(const std::u16string& path, const std::u16string& place
   }
   if (!resolved.empty() && resolved.back() == u'\\' && !rest.empty()) resolved.pop_back();
   resolved += rest;
-  return FitsPath(resolved) && LiesBelow(resolved, place);
+  return FitsPath(resolved);
+}
+
+bool ResolvedPathInPlace(const std::u16string& path, const std::u16string& place) {
+  std::u16string resolved;
+  return !place.empty() && ResolvePath(path, resolved) && LiesBelow(resolved, place);
 }
 
 bool DeleteEntryItself(const std::u16string& path, const std::u16string& place) {

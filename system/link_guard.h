@@ -52,6 +52,10 @@ bool IsLinkEntry(const std::u16string& path);
 // reparse point. Levels that do not exist end the walk: nothing below them does.
 std::u16string FirstLinkLevel(const std::u16string& base, const std::u16string& path);
 
+// path as the file system resolves it: the final path of its deepest existing
+// level followed by the rest of path as written (at most 259 characters); false
+// when not even its drive's root opens.
+bool ResolvePath(const std::u16string& path, std::u16string& resolved);
 // True when path, resolved as the file system resolves it, lies strictly below
 // folder resolved the same way: the final path of folder, and the final path of
 // path's deepest existing level followed by the rest of path as written. False

@@ -517,6 +517,42 @@ TEST(RemovalWorker, WhatAKilledInstallationKeptAsideComesBack) {
   EXPECT_FALSE(Exists(logPath));
 }
 
+// A recorded file whose entry became a link to a file elsewhere: the link is met
+// as a link and what it leads to is never touched. Windows deletes the link
+// itself; Wine follows a link however the entry is opened, so there the link
+// stays and the removal says so (left, 1603) instead of ending as if nothing
+// were left. The other files and the log go either way.
+TEST(RemovalWorker, ARecordedFileThatBecameALinkLeavesWhatItLeadsTo) {
+  const std::u16string base = Folder(CSIDL_PROGRAM_FILES);
+  const std::u16string product = base + u"\\LinkedMaker\\LinkedProduct";
+  const std::u16string victim = u"C:\\rm linked victim";
+  for (const std::u16string& folder : {base + u"\\LinkedMaker", product, victim})
+    ASSERT_TRUE(CreateDirectoryW(W(folder), nullptr)) << Narrow(folder);
+  WriteText(victim + u"\\settings.ini", "the victim's");
+  const std::u16string linked = product + u"\\settings.ini";
+  const std::u16string own = product + u"\\readme.txt";
+  ASSERT_TRUE(test::MakeLink(linked, victim + u"\\settings.ini"));
+  WriteText(own, "the package's");
+  InstallLog log{base, u"LinkedMaker", u"LinkedProduct", {}, {}};
+  AppendLogText(log, LogFile, own);
+  AppendLogText(log, LogFile, linked);
+  const std::u16string logPath = product + u"\\uninstall.log";
+  ASSERT_TRUE(WriteInstallLog(logPath, log));
+
+  RemovalJob job;
+  ASSERT_TRUE(RunRemovalOf(job, logPath, nullptr));
+  EXPECT_EQ(ReadText(victim + u"\\settings.ini"), "the victim's");
+  EXPECT_FALSE(Exists(own));
+  EXPECT_FALSE(Exists(logPath));
+  if (Exists(linked)) {
+    EXPECT_EQ(job.left, std::vector<std::u16string>{linked});
+    EXPECT_EQ(RemovalExitCode(job), 1603);
+  } else {
+    EXPECT_TRUE(job.left.empty());
+    EXPECT_EQ(RemovalExitCode(job), 0);
+  }
+}
+
 // The note of another run's log stays where it is: only the log it names clears it.
 TEST(RemovalWorker, TheNoteOfAnotherLogStays) {
   const std::u16string base = Folder(CSIDL_PROGRAM_FILES);
