@@ -36,7 +36,9 @@ void DeleteRecordedFile(const std::u16string& path, UndoPass pass, const UndoHoo
 // lie below the place.
 void PutBackKeptFile(const std::u16string& path, const std::u16string& place, KeptAsideFiles* kept) {
   std::u16string aside;
-  if (!KeptAsidePath(path, aside) || (kept && !kept->MayExist(aside)) || !FileExists(aside) || PathExists(path) || IsLinkEntry(aside)) return;
+  if (!KeptAsidePath(path, aside) || (kept && !kept->MayExist(aside)) || !FileExists(aside) || PathExists(path) ||
+      IsLinkEntry(aside))
+    return;
   if (!place.empty() && !ResolvedPathBelow(aside, place)) return;
   MoveFileExW(W(aside), W(path), 0);
 }

@@ -12,12 +12,16 @@ namespace touch {
 bool KeptAsideFiles::MayExist(const std::u16string& aside) {
   const std::u16string folder = CutLastComponent(aside);
   Listing& listing = folders_[PathKey(folder)];
-  if (!listing.listed) {
+  if (!listing.tried) {
+    listing.tried = true;
     std::u16string pattern;
     WIN32_FIND_DATAW entry;
     UniqueFind find;
-    if (JoinPath(pattern, {folder, u"*" + std::u16string(kKeptAsideSuffix)}))
+    DWORD error = ERROR_BAD_PATHNAME;
+    if (JoinPath(pattern, {folder, u"*" + std::u16string(kKeptAsideSuffix)})) {
       find.reset(FindFirstFileW(W(pattern), &entry));
+      error = GetLastError();
+    }
     if (find) {
       listing.listed = true;
       do {
@@ -26,7 +30,7 @@ bool KeptAsideFiles::MayExist(const std::u16string& aside) {
       } while (FindNextFileW(find.get(), &entry));
     } else {
       // Nothing of the form there is a listing too; any other failure is not.
-      listing.listed = GetLastError() == ERROR_FILE_NOT_FOUND;
+      listing.listed = error == ERROR_FILE_NOT_FOUND;
     }
   }
   return !listing.listed || listing.names.count(PathKey(aside)) != 0;

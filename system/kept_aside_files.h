@@ -19,6 +19,7 @@ class KeptAsideFiles {
 
  private:
   struct Listing {
+    bool tried = false;   // listed once, whatever came of it
     bool listed = false;
     std::unordered_set<std::u16string> names;  // PathKey of each full path
   };
