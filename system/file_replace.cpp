@@ -11,6 +11,7 @@
 #include "core/path_helpers.h"
 #include "core/text16.h"
 #include "system/file_write.h"
+#include "system/folder_entries.h"
 #include "system/link_guard.h"
 #include "system/win_handles.h"
 
@@ -137,18 +138,11 @@ Result PutFileInPlace(const std::u16string& path, const std::u16string& place, c
 }
 
 void DeleteUnfinishedFiles(const std::u16string& folder, const std::u16string& place) {
-  std::u16string pattern;
-  if (!JoinPath(pattern, {folder, u"~*.tmp"})) return;
-  WIN32_FIND_DATAW entry;
-  UniqueFind find(FindFirstFileW(W(pattern), &entry));
-  if (!find) return;
-  do {
-    std::u16string path;
-    if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
-        !IsFreshName(U(entry.cFileName)) || !JoinPath(path, {folder, U(entry.cFileName)}))
-      continue;
-    DeleteEntryItself(path, place);
-  } while (FindNextFileW(find.get(), &entry));
+  ForEachEntry(folder, u"~*.tmp", [&place](const WIN32_FIND_DATAW& entry, const std::u16string& path) {
+    if (!(entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+        IsFreshName(U(entry.cFileName)))
+      DeleteEntryItself(path, place);
+  });
 }
 
 }  // namespace touch

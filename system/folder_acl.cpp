@@ -6,6 +6,7 @@
 #include <sddl.h>
 
 #include "core/text16.h"
+#include "system/folder_entries.h"
 #include "system/link_guard.h"
 
 namespace touch {
@@ -43,22 +44,15 @@ bool ProtectEntry(const std::u16string& path, PSID owner, PACL dacl) {
 }
 
 void ProtectBelow(const std::u16string& folder, PSID owner, PACL dacl) {
-  std::u16string pattern;
-  if (!JoinPath(pattern, {folder, u"*"})) return;
-  WIN32_FIND_DATAW entry;
-  UniqueFind find(FindFirstFileW(W(pattern), &entry));
-  if (!find) return;
-  do {
-    const std::u16string name = U(entry.cFileName);
-    std::u16string path;
-    if (name == u"." || name == u".." || !JoinPath(path, {folder, name})) continue;
+  ForEachEntry(folder, u"*", [owner, dacl](const WIN32_FIND_DATAW& entry, const std::u16string& path) {
+    const std::u16string_view name = U(entry.cFileName);
     // A link is not entered, and what it points to is not the product's.
-    if (IsLinkEntry(path)) continue;
+    if (name == u"." || name == u".." || IsLinkEntry(path)) return;
     // An entry that refuses (in use by a program that shares nothing) keeps its
     // descriptor; the folder above already keeps users from replacing it.
     ProtectEntry(path, owner, dacl);
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ProtectBelow(path, owner, dacl);
-  } while (FindNextFileW(find.get(), &entry));
+  });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "core/disk_path.h"
 #include "core/text16.h"
+#include "system/folder_entries.h"
 #include "system/full_path.h"
 #include "system/link_guard.h"
 #include "system/path_exists.h"
@@ -45,25 +46,11 @@ bool IsEnterableFolder(const WIN32_FIND_DATAW& entry) {
          !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-// Calls visit(entry, full path) for each entry of folder whose full path fits.
-template <typename Visit>
-void ForEachEntry(const std::u16string& folder, Visit visit) {
-  std::u16string pattern;
-  if (!JoinPath(pattern, {folder, u"*.*"})) return;
-  WIN32_FIND_DATAW entry;
-  UniqueFind find(FindFirstFileW(W(pattern), &entry));
-  if (!find) return;
-  do {
-    std::u16string path;
-    if (JoinPath(path, {folder, U(entry.cFileName)})) visit(entry, path);
-  } while (FindNextFileW(find.get(), &entry));
-}
-
 // Deletes what lies in folder, every entry through a handle checked to lie below
 // place (the tree's final path), then folder itself.
 bool DeleteTreeBelow(const std::u16string& folder, const std::u16string& place) {
   if (IsLinkEntry(folder)) return RemoveLinkEntry(folder, place);
-  ForEachEntry(folder, [&place](const WIN32_FIND_DATAW& entry, const std::u16string& path) {
+  ForEachEntry(folder, u"*.*", [&place](const WIN32_FIND_DATAW& entry, const std::u16string& path) {
     if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
       // A file that cannot be deleted (read-only, in use) stays, and so does its
       // folder; a file link goes as a link.
@@ -98,7 +85,7 @@ using DeletedFile = std::function<bool(const std::u16string&)>;
 // but folders it may remove and files deleted names (a file, a link, a folder it
 // does not enter).
 bool RemoveEmptyFoldersOnce(const std::u16string& folder, const DeletedFile& deleted, bool& holdsMore) {
-  ForEachEntry(folder, [&](const WIN32_FIND_DATAW& entry, const std::u16string& path) {
+  ForEachEntry(folder, u"*.*", [&](const WIN32_FIND_DATAW& entry, const std::u16string& path) {
     const std::u16string_view name = U(entry.cFileName);
     if (name == u"." || name == u"..") return;
     if (IsEnterableFolder(entry)) {

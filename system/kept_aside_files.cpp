@@ -5,7 +5,7 @@
 
 #include "core/kept_aside.h"
 #include "core/path_helpers.h"
-#include "system/win_handles.h"
+#include "system/folder_entries.h"
 
 namespace touch {
 
@@ -14,24 +14,11 @@ bool KeptAsideFiles::MayExist(const std::u16string& aside) {
   Listing& listing = folders_[PathKey(folder)];
   if (!listing.tried) {
     listing.tried = true;
-    std::u16string pattern;
-    WIN32_FIND_DATAW entry;
-    UniqueFind find;
-    DWORD error = ERROR_BAD_PATHNAME;
-    if (JoinPath(pattern, {folder, u"*" + std::u16string(kKeptAsideSuffix)})) {
-      find.reset(FindFirstFileW(W(pattern), &entry));
-      error = GetLastError();
-    }
-    if (find) {
-      listing.listed = true;
-      do {
-        std::u16string path;
-        if (JoinPath(path, {folder, U(entry.cFileName)})) listing.names.insert(PathKey(path));
-      } while (FindNextFileW(find.get(), &entry));
-    } else {
-      // Nothing of the form there is a listing too; any other failure is not.
-      listing.listed = error == ERROR_FILE_NOT_FOUND;
-    }
+    // A folder that cannot be read may hold anything.
+    listing.listed = ForEachEntry(folder, u"*" + std::u16string(kKeptAsideSuffix),
+                                  [&listing](const WIN32_FIND_DATAW&, const std::u16string& path) {
+                                    listing.names.insert(PathKey(path));
+                                  });
   }
   return !listing.listed || listing.names.count(PathKey(aside)) != 0;
 }
