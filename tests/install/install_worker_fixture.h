@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,22 +67,17 @@ class InstallWorkerTest : public ::testing::Test {
   // well over a second less than an attended run over it (under load here, 2 to
   // 2.5 s less; a run that made them would take as long). Both runs are timed as
   // the same kind of run on a prefix past its first start, so that a busy machine
-  // slows both alike, where a bound on one run's time would not hold. Each kind
-  // runs twice and its quicker run counts: a machine running eight Wine tests at
-  // once can stall any single run by seconds.
+  // slows both alike, where a bound on one run's time would not hold.
   void ExpectNoPausesOfSomeoneWatching(TestHost& host, const std::string& package, const WorkerParams& run) {
-    DWORD runMs = MAXDWORD, attendedMs = MAXDWORD;
-    for (int turn = 0; turn < 2; ++turn) {
-      for (const bool attended : {false, true}) {
-        host.Clear();
-        Load(package);
-        ASSERT_TRUE(host.Install(attended ? Params() : run));
-        DWORD& quickest = attended ? attendedMs : runMs;
-        quickest = std::min(quickest, host.elapsedMs());
-      }
-    }
-    EXPECT_GT(attendedMs, runMs + 1500)
-        << "the run made the pauses of an attended one (" << runMs << " ms, attended " << attendedMs << " ms)";
+    host.Clear();
+    Load(package);
+    ASSERT_TRUE(host.Install(run));
+    const DWORD runMs = host.elapsedMs();
+    host.Clear();
+    Load(package);
+    ASSERT_TRUE(host.Install(Params()));
+    EXPECT_GT(host.elapsedMs(), runMs + 1500)
+        << "the run made the pauses of an attended one (" << runMs << " ms, attended " << host.elapsedMs() << " ms)";
   }
 
   // The machine as far as these installations can change it, the product's
