@@ -4,6 +4,9 @@
 
 #include <shlobj.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "app/installer_window.h"
 #include "core/disk_space.h"
 #include "core/language_switch.h"
@@ -37,8 +40,12 @@ void InstallerWindow::ShowLanguageOnWidgets() {
 
   LicensePage& license = *pages_.license;
   if (const LicenseEntry* e = ChooseLicense(plan_->licenses, LanguageToLicenseCode(workerParams_.languageId));
-      e && e->file)
-    license.license.SetText(LicenseTextOf(e->file->data.get(), e->file->size));
+      e && e->file) {
+    // A license whose bytes cannot be read shows as an empty text, as one cut short shows what it has.
+    std::vector<std::uint8_t> text;
+    e->file->data.CopyTo(e->file->size, text);
+    license.license.SetText(LicenseTextOf(text.data(), text.size()));
+  }
 
   ShowTarget();
 }

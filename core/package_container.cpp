@@ -1,6 +1,8 @@
 // Finding the container inside a package's bytes (package_container.h).
 #include "core/package_container.h"
 
+#include "core/package_tree.h"
+
 namespace touch {
 
 bool PackageContainer::Open(const std::uint8_t* bytes, std::size_t size) {
@@ -23,14 +25,15 @@ bool PackageContainer::Open(const std::uint8_t* bytes, std::size_t size) {
     size_ = envelope_.containerSize;
     return true;
   }
-  if (!UnpackContainer(envelope_, unpacked_)) {
-    // The header stays: its digest is what the run log names as expected.
-    status_ = EnvelopeStatus::kMalformed;
-    return false;
-  }
-  data_ = unpacked_.data();
-  size_ = unpacked_.size();
+  pieces_ = std::make_unique<PieceCache>(envelope_);
+  size_ = envelope_.containerSize;
   return true;
+}
+
+bool PackageContainer::Read(std::uint64_t offset, std::size_t size, const ByteSliceVisitor& visit) const {
+  if (pieces_) return ReadRange(*pieces_, offset, size, visit);
+  if (offset > size_ || size_ - offset < size) return false;
+  return size == 0 || visit(data_ + offset, size);
 }
 
 EnvelopeCheck PackageContainer::Check() const {
@@ -41,16 +44,27 @@ EnvelopeCheck PackageContainer::Check() const {
       // A bare container carries no digest: nothing to compare, nothing found wrong.
       check.unpacked = true;
       return check;
-    case EnvelopeStatus::kRead:
-      check.unpacked = true;
-      check.found = ContainerDigest(data_, size_);
+    case EnvelopeStatus::kRead: {
+      DigestStream digest;
+      check.unpacked = Read(0, size_, [&digest](const std::uint8_t* bytes, std::size_t n) {
+        digest.Add(bytes, n);
+        return true;
+      });
+      if (check.unpacked) check.found = digest.Result();
       return check;
+    }
     case EnvelopeStatus::kWrongVersion:
     case EnvelopeStatus::kTruncated:
     case EnvelopeStatus::kMalformed:
       return check;
   }
   return check;
+}
+
+bool LoadPackage(const PackageContainer& container, InstallPlan& plan, bool* scriptComplete,
+                 std::u16string* brokenName) {
+  if (container.pieces()) return LoadPackage(*container.pieces(), plan, scriptComplete, brokenName);
+  return LoadPackage(container.data(), container.size(), plan, scriptComplete, brokenName);
 }
 
 }  // namespace touch

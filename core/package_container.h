@@ -4,15 +4,20 @@
 //
 // The container is borrowed wherever it lies in one run of bytes: the bare
 // container itself, or an envelope whose pieces are all stored (they are the
-// container, back to back). Only an envelope with compressed pieces is unpacked,
-// into a buffer the PackageContainer owns. The package's bytes must outlive it.
+// container, back to back). An envelope with compressed pieces is never unpacked
+// whole: its pieces are unpacked as they are read, through the PackageContainer's
+// piece cache (piece_cache.h), which a tree loaded from it refers to. The
+// package's bytes must outlive it, and it must outlive its trees.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <string>
 
+#include "core/container_reader.h"
 #include "core/package_envelope.h"
+#include "core/piece_cache.h"
 
 namespace touch {
 
@@ -32,19 +37,27 @@ class PackageContainer {
   PackageContainer& operator=(PackageContainer&&) = default;
 
   // Finds the container in a package's bytes. False when they start with the
-  // envelope's magic but the envelope cannot be read or does not unpack (status()
-  // says which); bytes without the magic are taken as a bare container, which
-  // LoadPackage then accepts or rejects.
+  // envelope's magic but its header cannot be read (status() says why); bytes
+  // without the magic are taken as a bare container, which LoadPackage then
+  // accepts or rejects. Whether compressed pieces unpack is found as they are
+  // read: Check reads them all.
   bool Open(const std::uint8_t* bytes, std::size_t size);
 
+  // The container in one run of bytes; null when it lies in compressed pieces.
   const std::uint8_t* data() const { return data_; }
   std::size_t size() const { return size_; }
+  // The compressed pieces, unpacked as they are read; null when data() has the
+  // container. Its address stays the same when the PackageContainer moves.
+  const ContainerReader* pieces() const { return pieces_.get(); }
+  // Hands [offset, offset + size) of the container to visit, in either form.
+  bool Read(std::uint64_t offset, std::size_t size, const ByteSliceVisitor& visit) const;
   bool enveloped() const { return status_ != EnvelopeStatus::kNotEnvelope; }
   EnvelopeStatus status() const { return status_; }
   // The envelope's header: its digest and pieces (empty for a bare container).
   const Envelope& envelope() const { return envelope_; }
-  // Whether the container's bytes match the envelope's digest. A bare container
-  // carries none: nothing to compare, and the answer is true.
+  // Whether the container's bytes match the envelope's digest: every piece is
+  // unpacked (the last two then stay unpacked for the trees that follow). A bare
+  // container carries none: nothing to compare, and the answer is true.
   EnvelopeCheck Check() const;
 
  private:
@@ -52,7 +65,13 @@ class PackageContainer {
   std::size_t size_ = 0;
   EnvelopeStatus status_ = EnvelopeStatus::kNotEnvelope;
   Envelope envelope_;
-  std::vector<std::uint8_t> unpacked_;
+  std::unique_ptr<PieceCache> pieces_;
 };
+
+struct InstallPlan;
+
+// LoadPackage (package_tree.h) of the container in whichever form it was found.
+bool LoadPackage(const PackageContainer& container, InstallPlan& plan, bool* scriptComplete = nullptr,
+                 std::u16string* brokenName = nullptr);
 
 }  // namespace touch

@@ -6,10 +6,7 @@
 #include "core/package_envelope.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
 #include "core/byte_reader.h"
 
@@ -96,34 +93,6 @@ bool PieceDecoder::Unpack(const EnvelopePiece& piece, std::uint8_t* out) {
     }
   }
   return false;
-}
-
-bool UnpackContainer(const Envelope& envelope, std::vector<std::uint8_t>& out) {
-  out.assign(envelope.containerSize, 0);
-  // The pieces are independent frames, each with its own place in out: a few
-  // threads take every n-th piece, with a decoder each.
-  const std::size_t pieces = envelope.pieces.size();
-  const std::size_t threads = std::min<std::size_t>({pieces, 4, std::max(1u, std::thread::hardware_concurrency())});
-  std::atomic<bool> whole{true};
-  auto unpackEvery = [&](std::size_t first) {
-    PieceDecoder decoder;
-    for (std::size_t i = first; i < pieces && whole; i += threads) {
-      const EnvelopePiece& p = envelope.pieces[i];
-      if (!decoder.Unpack(p, out.data() + p.containerOffset)) whole = false;
-    }
-  };
-  std::vector<std::thread> helpers;
-  std::size_t started = 1;
-  try {
-    for (; started < threads; ++started) helpers.emplace_back(unpackEvery, started);
-  } catch (const std::system_error&) {
-    // No more threads: this one takes the share of those that did not start.
-  }
-  if (pieces) unpackEvery(0);
-  for (std::size_t t = started; t < threads; ++t) unpackEvery(t);
-  for (auto& h : helpers) h.join();
-  if (!whole) out.clear();
-  return whole;
 }
 
 std::uint64_t ContainerDigest(const std::uint8_t* bytes, std::size_t size) {

@@ -92,10 +92,6 @@ class PieceDecoder {
   std::unique_ptr<Context> context_;
 };
 
-// Unpacks the whole container into out, up to four pieces at a time on threads
-// of their own; false when a piece does not unpack.
-bool UnpackContainer(const Envelope& envelope, std::vector<std::uint8_t>& out);
-
 // The container digest, in one call or fed piece by piece.
 std::uint64_t ContainerDigest(const std::uint8_t* bytes, std::size_t size);
 class DigestStream {

@@ -21,7 +21,8 @@
 // builder writes, cannot multiply the work or the memory).
 //
 // The tree does not copy the files: each node's contents point into the bytes given
-// to LoadPackage, which must outlive the tree. setup.exe passes its own package
+// to LoadPackage, which must outlive the tree (or, read from a compressed
+// envelope's pieces, name their place in the container, which must outlive it). setup.exe passes its own package
 // resource, mapped for the life of the process; pkgtool and the tests keep their
 // buffer for as long as they use the tree (a reload replaces the tree whole, so a
 // buffer can be dropped once the next LoadPackage or FreePackageTree has run).
@@ -90,6 +91,13 @@ struct InstallPlan;
 // when given, then receives the culprit.
 bool LoadPackage(const std::uint8_t* bytes, std::size_t size, InstallPlan& plan,
                  bool* scriptComplete = nullptr, std::u16string* brokenName = nullptr);
+
+// The same for a container that does not lie in one run of bytes (a compressed
+// envelope's, piece_cache.h): the files' contents name their place in it, so the
+// container must outlive the tree. A piece that cannot be unpacked while the tree
+// is read rejects the package.
+bool LoadPackage(const ContainerReader& container, InstallPlan& plan, bool* scriptComplete = nullptr,
+                 std::u16string* brokenName = nullptr);
 
 // Fills an empty tree from the file table (bytes from the table start to the end of
 // the package). exePath is the full path of the running program, which gives the

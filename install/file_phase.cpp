@@ -24,13 +24,13 @@ namespace {
 // does not put every byte on disk leaves a damaged file behind, so it fails the
 // file just as a creation that fails does.
 FileWriteOutcome WritePackageFile(const InstallRun& run, const std::u16string& path, const PackageFile& file) {
-  return WriteFileBytes(path, run.productPlace, file.data.get(), file.size, CREATE_ALWAYS);
+  return WriteFileBytes(path, run.productPlace, file.data, file.size, CREATE_ALWAYS);
 }
 
 // Makes the file ahead of its turn only where nothing of that name exists yet (a
 // file found there is left for its turn); it leaves a whole new file or nothing.
 bool WriteNewPackageFile(const InstallRun& run, const std::u16string& path, const PackageFile& file) {
-  return WriteWholeOrNothing(path, run.productPlace, file.data.get(), file.size, CREATE_NEW).ok;
+  return WriteWholeOrNothing(path, run.productPlace, file.data, file.size, CREATE_NEW).ok;
 }
 
 // A file that is there already (the user's own, or one an earlier installation

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/file_contents.h"
 #include "system/result.h"
 
 namespace touch {
@@ -32,15 +33,26 @@ struct FileWriteOutcome {
 
 // Creates the file, never through a link and only below place, a folder's final
 // path (CreateFileNoFollow: creation CREATE_ALWAYS replaces one that is there,
-// CREATE_NEW makes only a new one), and writes size bytes at data into it. A file
-// that could not be filled, also for want of data, stays Partial: it exists,
-// damaged.
-FileWriteOutcome WriteFileBytes(const std::u16string& path, const std::u16string& place, const std::uint8_t* data,
-                                std::size_t size, DWORD creation);
+// CREATE_NEW makes only a new one), and writes the first size bytes of contents
+// into it, slice by slice as they are read (a compressed package's pieces are
+// unpacked as they are reached). A file that could not be filled, also for want
+// of contents, stays Partial: it exists, damaged.
+FileWriteOutcome WriteFileBytes(const std::u16string& path, const std::u16string& place,
+                                const FileContents& contents, std::size_t size, DWORD creation);
 
 // The same, except that a file it made but could not fill is deleted again at once:
 // it leaves a whole file or none of its making.
-Result WriteWholeOrNothing(const std::u16string& path, const std::u16string& place, const std::uint8_t* data,
+Result WriteWholeOrNothing(const std::u16string& path, const std::u16string& place, const FileContents& contents,
                            std::size_t size, DWORD creation);
+
+// Both for bytes in one run of memory (null only for size 0).
+inline FileWriteOutcome WriteFileBytes(const std::u16string& path, const std::u16string& place,
+                                       const std::uint8_t* data, std::size_t size, DWORD creation) {
+  return WriteFileBytes(path, place, FileContents::Borrow(data), size, creation);
+}
+inline Result WriteWholeOrNothing(const std::u16string& path, const std::u16string& place, const std::uint8_t* data,
+                                  std::size_t size, DWORD creation) {
+  return WriteWholeOrNothing(path, place, FileContents::Borrow(data), size, creation);
+}
 
 }  // namespace touch

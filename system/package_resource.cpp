@@ -1,5 +1,5 @@
-// Loading the package resource of a module, and the one-time unpacking and check
-// of the program's own.
+// Loading the package resource of a module, and the one-time check of the
+// program's own.
 #include "system/package_resource.h"
 
 #include <memory>
@@ -41,8 +41,8 @@ class ProgramPackage {
     });
   }
 
-  // The container once it is found (and unpacked); null when there is no package
-  // or its envelope does not unpack.
+  // The container once it is found; null when there is no package or its
+  // envelope header cannot be read.
   const PackageContainer* Container() {
     Start();
     WaitForSingleObject(opened_.get(), INFINITE);
@@ -103,26 +103,17 @@ void SetProgramPathFromModule() {
 
 bool LoadPackageResource(HMODULE module, InstallPlan& plan, bool* scriptComplete) {
   if (scriptComplete) *scriptComplete = false;
-  const PackageContainer* container = nullptr;
-  const std::uint8_t* bytes = nullptr;
-  std::size_t size = 0;
   if (module == nullptr || module == GetModuleHandleW(nullptr)) {
-    container = ProgramPackageContainer();
-    if (container) {
-      bytes = container->data();
-      size = container->size();
-    }
+    if (const PackageContainer* container = ProgramPackageContainer())
+      return LoadPackage(*container, plan, scriptComplete);
   } else {
-    DWORD n = 0;
-    bytes = FindPackageBytes(module, kPackageResourceId, n);
-    size = n;
+    DWORD size = 0;
+    if (const std::uint8_t* bytes = FindPackageBytes(module, kPackageResourceId, size))
+      return LoadPackage(bytes, size, plan, scriptComplete);
   }
-  if (bytes == nullptr) {
-    // No package: the same state a rejected one leaves behind.
-    LoadPackage(nullptr, 0, plan);
-    return false;
-  }
-  return LoadPackage(bytes, size, plan, scriptComplete);
+  // No package: the same state a rejected one leaves behind.
+  LoadPackage(nullptr, 0, plan);
+  return false;
 }
 
 void StartProgramPackageCheck() { ProgramPackage::Get().Start(); }

@@ -17,22 +17,23 @@ namespace touch {
 void SetProgramPathFromModule();
 
 // Finds the package resource in module (null: the program itself) and runs
-// LoadPackage on its container. A module without one, or whose envelope does not
-// unpack, is treated like a rejected package: the plan is reset and holds no
-// tree. Returns LoadPackage's result.
-// The tree points into the container, which lives as long as the process: the
-// mapped resource itself, or for a compressed envelope the buffer it was
-// unpacked into once (ProgramPackageCheck). A reload (the language switch)
-// therefore reads the same bytes again and copies none. Only the program's own
-// module may carry an envelope; another module's is not read.
+// LoadPackage on its container. A module without one, or whose envelope header
+// cannot be read, is treated like a rejected package: the plan is reset and
+// holds no tree. Returns LoadPackage's result.
+// The tree refers to the container, which lives as long as the process: the
+// mapped resource itself, or for a compressed envelope its pieces, unpacked as
+// they are read and the last two kept (core/piece_cache.h). A reload (the
+// language switch) therefore reads the same bytes again and copies none. Only
+// the program's own module may carry an envelope; another module's is not read.
 bool LoadPackageResource(HMODULE module, InstallPlan& plan, bool* scriptComplete = nullptr);
 
-// The check of the program's own package, on a thread of its own: the envelope
-// is unpacked (when it is compressed) and the container's digest compared with
-// the one the envelope carries. StartProgramPackageCheck starts it (once; later
-// calls do nothing), so that it runs while the person reads the first pages;
-// LoadPackageResource waits only for the unpacking, WaitProgramPackageCheck for
-// the whole check, starting it first if nobody has.
+// The check of the program's own package, on a thread of its own: every piece
+// of the envelope is read (and unpacked, when it is compressed) and the
+// container's digest compared with the one the envelope carries.
+// StartProgramPackageCheck starts it (once; later calls do nothing), so that it
+// runs while the person reads the first pages; LoadPackageResource waits only
+// for the envelope's header, WaitProgramPackageCheck for the whole check,
+// starting it first if nobody has.
 struct PackageCheckResult {
   bool enveloped = false;  // false: a bare container or no package, which carry no digest
   bool whole = true;       // false: the envelope does not unpack or its digest differs
@@ -42,8 +43,8 @@ struct PackageCheckResult {
 void StartProgramPackageCheck();
 PackageCheckResult WaitProgramPackageCheck();
 
-// The program's own container, once found (and unpacked); null when the program
-// carries no package or its envelope does not unpack. Every tree that
+// The program's own container, once found; null when the program carries no
+// package or its envelope header cannot be read. Every tree that
 // LoadPackageResource(nullptr, ...) builds points into it.
 const PackageContainer* ProgramPackageContainer();
 

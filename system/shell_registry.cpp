@@ -154,7 +154,7 @@ Result CopyToSystemFolder(const FileRef& entry, std::u16string& outPath) {
   if (!FinalPathOf(system, place)) return Failed(ERROR_PATH_NOT_FOUND);
   outPath = path;
   // A short copy is not recorded, so it must not stay behind.
-  return WriteWholeOrNothing(path, place, file.data.get(), file.size, CREATE_ALWAYS);
+  return WriteWholeOrNothing(path, place, file.data, file.size, CREATE_ALWAYS);
 }
 
 Result WriteUninstallEntry(const UninstallEntry& entry) {

@@ -34,10 +34,6 @@ namespace fs = std::filesystem;
 // libraries, the stacks and the heap take their share; 64-bit Windows gives a
 // large-address-aware program 4 GiB.
 constexpr std::uint64_t kLargestPackageOn32BitWindows = std::uint64_t{1536} << 20;
-// setup.exe unpacks a compressed container into one buffer beside its image; a
-// larger container goes into the envelope with every piece stored, which
-// setup.exe reads where it lies.
-constexpr std::uint64_t kLargestCompressed = std::uint64_t{512} << 20;
 
 
 int Error(const std::string& message) {
@@ -276,7 +272,7 @@ int RunBuildCommand(int argc, char** argv) {
   if (written && level) {
     EnvelopeStats stats;
     written = std::fflush(container.get()) == 0 && std::fseek(container.get(), 0, SEEK_SET) == 0 &&
-              WriteEnvelope(container.get(), total, total > kLargestCompressed ? 0 : level, kDefaultPiece, out.get(),
+              WriteEnvelope(container.get(), total, level, kDefaultPiece, out.get(),
                             stats, failure);
   }
   const bool closed = std::fclose(out.release()) == 0;

@@ -87,7 +87,7 @@ int RunExtractCommand(int argc, char** argv) {
   PackageContainer container;
   if (!OpenPackageFile(package, bytes, container, why)) return Error(package + ": " + why);
   InstallPlan plan;
-  if (!LoadPackage(container.data(), container.size(), plan)) return Error(package + ": package rejected");
+  if (!LoadPackage(container, plan)) return Error(package + ": package rejected");
   const PackageTree& tree = *plan.tree;
 
   fs::path root;
@@ -128,9 +128,13 @@ int RunExtractCommand(int argc, char** argv) {
   for (const auto& [path, f] : files) {
     fs::create_directories(path.parent_path(), ec);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (f->size) out.write(reinterpret_cast<const char*>(f->data.get()), f->size);
+    const bool read = f->data.Visit(f->size, [&out](const std::uint8_t* bytes, std::size_t n) {
+      out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(n));
+      return static_cast<bool>(out);
+    });
     out.close();
     if (!out) return Error(path.string() + ": cannot write");
+    if (!read) return Error(package + ": " + ToUtf8(RelativePathOf(*f)) + " cannot be read from the package");
   }
   return 0;
 }

@@ -228,7 +228,7 @@ int RunListCommand(int argc, char** argv) {
   bool complete = false;
   std::u16string broken;
   bool read = OpenPackageFile(package, bytes, container, damage);
-  if (!read || !LoadPackage(container.data(), container.size(), plan, &complete, &broken)) {
+  if (!read || !LoadPackage(container, plan, &complete, &broken)) {
     const std::string why = !read            ? damage
                             : broken.empty() ? "package rejected"
                                              : "package rejected: " + ToUtf8(broken) + " is not a plain name";

@@ -27,7 +27,7 @@ int RunVerifyCommand(int argc, char** argv) {
     return damaged ? 1 : 2;
   }
   InstallPlan plan;
-  if (!LoadPackage(container.data(), container.size(), plan)) {
+  if (!LoadPackage(container, plan)) {
     std::printf("%s: package damaged: the container is rejected\n", path.c_str());
     return 1;
   }

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/install_plan.h"
 #include "core/text16.h"
@@ -111,17 +112,19 @@ int RunWingetCommand(int argc, char** argv) {
   std::string bytes, why;
   PackageContainer container;
   if (!OpenPackageFile(o.setup, bytes, container, why)) return Refuse(o, why);
-  const auto* image = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  if (!LooksLikeProgram(image, bytes.size())) return Refuse(o, "not a program: a winget manifest names a setup.exe");
+  const auto* setup = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  if (!LooksLikeProgram(setup, bytes.size())) return Refuse(o, "not a program: a winget manifest names a setup.exe");
   InstallPlan plan;
-  if (!LoadPackage(container.data(), container.size(), plan)) return Refuse(o, "package rejected");
+  if (!LoadPackage(container, plan)) return Refuse(o, "package rejected");
 
   // The uninstall entry as the installation writes it.
   const std::string name = ToUtf8(plan.productFolder);
   const std::string company = ToUtf8(plan.companyFolder);
   std::u16string version16;
   const PackageFile* main = plan.mainApplication;
-  const bool versioned = main && main->data && ReadProgramProductVersion(main->data.get(), main->size, version16);
+  std::vector<std::uint8_t> image;
+  const bool versioned = main && main->data.CopyTo(main->size, image) &&
+                         ReadProgramProductVersion(image.data(), image.size(), version16);
   const std::string displayVersion = versioned ? ToUtf8(version16) : std::string();
   const std::string version = o.version.empty() ? displayVersion : o.version;
 
@@ -147,7 +150,7 @@ int RunWingetCommand(int argc, char** argv) {
   y += "  InstallerType: exe\n";
   y += "  Scope: machine\n";
   y += "  InstallerUrl: " + Quoted(o.url) + "\n";
-  y += "  InstallerSha256: " + Quoted(Sha256Hex(image, bytes.size())) + "\n";
+  y += "  InstallerSha256: " + Quoted(Sha256Hex(setup, bytes.size())) + "\n";
   y += "  ElevationRequirement: elevationRequired\n";
   y += "  InstallModes:\n  - interactive\n  - silent\n  - silentWithProgress\n";
   y += "  InstallerSwitches:\n";

@@ -2,8 +2,8 @@
 // either rejected, leaving no tree and an empty plan, or accepted into a tree
 // whose every node and buffer is sound, whose every name is one plain path
 // component, and whose plan names only files of that tree. An envelope that
-// opens gives a container of exactly the size its header names, and its check
-// reads every byte of it.
+// opens gives a container of exactly the size its header names, its check reads
+// every byte of it, and a tree read from its pieces reads the same files.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,11 +18,13 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-unsigned Touch(const touch::PackageFile& f) {
-  // Reads every byte, so a buffer shorter than its size is caught by ASan.
-  unsigned sum = 0;
-  for (std::uint32_t i = 0; i < f.size; ++i) sum += f.data[i];
-  return sum;
+// Reads every byte, so a buffer shorter than its size is caught by ASan; false
+// when a compressed piece the contents lie in does not unpack.
+bool Touch(const touch::PackageFile& f, unsigned& sum) {
+  return f.data.Visit(f.size, [&sum](const std::uint8_t* bytes, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) sum += bytes[i];
+    return true;
+  });
 }
 
 // Each folder's stored path is its parent's, a backslash and one plain name.
@@ -57,16 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(container.enveloped() && !container.Check().Whole());
     return 0;
   }
+  const EnvelopeCheck check = container.Check();
   if (container.enveloped()) {
     Check(container.size() == container.envelope().containerSize);
-    const EnvelopeCheck check = container.Check();
-    Check(check.unpacked && check.found == ContainerDigest(container.data(), container.size()));
-    Check(CheckEnvelope(container.envelope()).found == check.found);
+    // The piece by piece check on a buffer of its own reads the same bytes.
+    const EnvelopeCheck again = CheckEnvelope(container.envelope());
+    Check(again.unpacked == check.unpacked && (!check.unpacked || again.found == check.found));
   } else {
-    Check(container.data() == data && container.size() == size);
+    Check(container.data() == data && container.size() == size && check.Whole());
   }
   InstallPlan plan;
-  if (!LoadPackage(container.data(), container.size(), plan)) {
+  if (!LoadPackage(container, plan)) {
     Check(!plan.tree && plan.services.empty() && plan.driverSets.empty() && !plan.mainApplication);
     return 0;
   }
@@ -74,7 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   volatile unsigned sink = 0;
   for (const auto& f : tree.allFiles) {
     Check(f->tree == &tree && (f->size == 0) == (f->data == nullptr) && IsPlainName(f->name));
-    sink = sink + Touch(*f);
+    unsigned sum = 0;
+    // Every piece unpacked for the check unpacks again for the file.
+    Check(Touch(*f, sum) || !check.unpacked);
+    sink = sink + sum;
     std::u16string path = f->directory ? f->directory->name + u'\\' + f->name : f->name;
     const PackageFile* found = FindPackageFile(tree, path);
     // Another file of the same name may come first, but a plain relative path

@@ -1,7 +1,8 @@
 // The package envelope and the container found in it: every header field that
 // does not fit is refused with its reason, stored pieces are read where they lie,
-// zstd pieces must unpack to exactly their share, and the digest tells a single
-// flipped bit.
+// zstd pieces are unpacked as they are read and must unpack to exactly their
+// share, a tree read from them is the bare container's, and the digest tells a
+// single flipped bit.
 #include "core/package_envelope.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,23 @@ Bytes MakeEnvelope(const Bytes& container, std::uint32_t pieceSize, std::vector<
   return Bytes(w.buffer().begin(), w.buffer().end());
 }
 
+// The whole container as the PackageContainer reads it, in whichever form.
+Bytes ReadAll(const PackageContainer& c) {
+  Bytes out;
+  const bool read = c.Read(0, c.size(), [&out](const std::uint8_t* bytes, std::size_t n) {
+    out.insert(out.end(), bytes, bytes + n);
+    return true;
+  });
+  if (!read) out.clear();
+  return out;
+}
+
+Bytes ContentsOf(const PackageFile& f) {
+  std::vector<std::uint8_t> out;
+  EXPECT_TRUE(f.data.CopyTo(f.size, out));
+  return out;
+}
+
 void PutU32(Bytes& b, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
@@ -99,15 +117,95 @@ TEST(PackageEnvelope, EachFormOpensToTheSameContainer) {
     ASSERT_TRUE(opened.Open(env.data(), env.size()));
     EXPECT_TRUE(opened.enveloped());
     ASSERT_EQ(opened.size(), container.size());
-    EXPECT_EQ(std::memcmp(opened.data(), container.data(), container.size()), 0);
+    EXPECT_EQ(ReadAll(opened), container);
     // Stored pieces are the container where it lies in the envelope: no copy.
-    EXPECT_EQ(opened.data() >= env.data() && opened.data() < env.data() + env.size(), c.borrowed);
+    // Compressed ones are unpacked as they are read, never whole.
+    EXPECT_EQ(opened.data() != nullptr && opened.data() >= env.data() && opened.data() < env.data() + env.size(),
+              c.borrowed);
+    EXPECT_EQ(opened.pieces() != nullptr, !c.borrowed);
     EXPECT_TRUE(opened.Check().Whole());
     EXPECT_TRUE(CheckEnvelope(e).Whole());
     InstallPlan plan;
-    EXPECT_TRUE(LoadPackage(opened.data(), opened.size(), plan));
+    ASSERT_TRUE(LoadPackage(opened, plan));
+    InstallPlan bare;
+    ASSERT_TRUE(LoadPackage(container.data(), container.size(), bare));
+    EXPECT_EQ(ContentsOf(*plan.tree->allFiles.front()), ContentsOf(*bare.tree->allFiles.front()));
   }
 }
+
+// A tree read from compressed pieces is the tree of the bare container: the same
+// files in the same order, each read whole across the pieces it straddles, and
+// the pieces unpacked as they are reached, not once per field.
+TEST(PackageEnvelope, ATreeReadFromPiecesReadsEveryFileAsTheBareContainer) {
+  PackageSpec package;
+  package.root = u"R";
+  for (int i = 0; i < 40; ++i) {
+    std::string text;
+    const std::size_t size = (i * 7919) % 90000 + (i % 5 == 0 ? 0 : 1);
+    while (text.size() < size) text += "file " + std::to_string(i) + " line " + std::to_string(text.size()) + "\n";
+    text.resize(size);
+    const std::u16string name = u"f" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
+                                std::u16string(1, static_cast<char16_t>(u'0' + i / 26)) + u".txt";
+    package.AddFile(i % 3 == 0 ? name : (i % 3 == 1 ? u"d\\" : u"d\\e\\") + name, text);
+  }
+  package.script.CompanyFolder(u"C");
+  const std::string built = BuildPackageBytes(package);
+  const Bytes container(built.begin(), built.end());
+  const Bytes env = MakeEnvelope(container, kSmallestPiece, {PieceForm::kZstd, PieceForm::kZstd, PieceForm::kStored});
+
+  InstallPlan bare, pieced;
+  ASSERT_TRUE(LoadPackage(container.data(), container.size(), bare));
+  PackageContainer opened;
+  ASSERT_TRUE(opened.Open(env.data(), env.size()));
+  ASSERT_NE(opened.pieces(), nullptr);
+  ASSERT_TRUE(LoadPackage(opened, pieced));
+  EXPECT_EQ(pieced.companyFolder, u"C");
+  ASSERT_EQ(pieced.tree->allFiles.size(), bare.tree->allFiles.size());
+  for (std::size_t i = 0; i < bare.tree->allFiles.size(); ++i) {
+    const PackageFile& b = *bare.tree->allFiles[i];
+    const PackageFile& p = *pieced.tree->allFiles[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(p.name, b.name);
+    EXPECT_EQ(p.directory ? p.directory->name : u"", b.directory ? b.directory->name : u"");
+    ASSERT_EQ(p.size, b.size);
+    EXPECT_EQ(p.data.inContainer(), p.size != 0);
+    EXPECT_EQ(p.data == nullptr, p.size == 0);
+    EXPECT_EQ(ContentsOf(p), ContentsOf(b));
+  }
+  // The tree's reading and one walk over the files, head first as the installer
+  // writes them, unpack each compressed piece about twice; a cache that kept
+  // nothing would unpack one for every field and slice.
+  std::size_t compressed = 0;
+  for (const auto& piece : opened.envelope().pieces) compressed += piece.form == PieceForm::kZstd;
+  const auto& cache = static_cast<const PieceCache&>(*opened.pieces());
+  EXPECT_LE(cache.unpacked(), 2 * compressed + 2);
+  // The check reads every byte once more and finds the container whole.
+  EXPECT_TRUE(opened.Check().Whole());
+}
+
+// Compressed pieces are unpacked when they are reached: one that does not
+// unpack fails the reading of what lies in it, and the check, not the opening.
+TEST(PackageEnvelope, APieceThatDoesNotUnpackFailsWhatLiesInIt) {
+  const Bytes container = Container(300000);  // one file across five pieces
+  const Bytes env = MakeEnvelope(container, kSmallestPiece, {PieceForm::kZstd},
+                                 [](std::size_t i, Bytes& p) { if (i == 3) p.assign(100, 0x55); });
+  PackageContainer opened;
+  ASSERT_TRUE(opened.Open(env.data(), env.size()));
+  InstallPlan plan;
+  ASSERT_TRUE(LoadPackage(opened, plan));
+  const PackageFile& f = *plan.tree->allFiles.front();
+  std::size_t read = 0;
+  EXPECT_FALSE(f.data.Visit(f.size, [&read](const std::uint8_t*, std::size_t n) {
+    read += n;
+    return true;
+  }));
+  EXPECT_LT(read, f.size);
+  const EnvelopeCheck check = opened.Check();
+  EXPECT_FALSE(check.unpacked);
+  EXPECT_FALSE(check.Whole());
+}
+
+
 
 TEST(PackageEnvelope, ABareContainerIsBorrowedAndCarriesNoDigest) {
   const Bytes container = Container(1000);

@@ -120,7 +120,7 @@ void InstallSample(InstallPlan& plan, Installation& at) {
   ASSERT_TRUE(container.Check().Whole());
 
   SetProgramPath(ModuleFolder() + u"\\setup.exe");
-  ASSERT_TRUE(LoadPackage(container.data(), container.size(), plan));
+  ASSERT_TRUE(LoadPackage(container, plan));
   ASSERT_NE(plan.uninstaller, nullptr);
 
   at.company = Folder(CSIDL_PROGRAM_FILES) + u"\\Orvanel";

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "system/win_handles.h"
 
@@ -66,10 +67,11 @@ TEST(PackageResource, OwnModuleCarriesThePackageAndItLoads) {
 }
 
 // Each load, the language switch's reload included, reads the same container:
-// the mapped resource itself, or the one buffer a compressed envelope was
-// unpacked into. Every file's contents lie at their own place inside it, and the
-// check finds the embedded envelope whole.
-TEST(PackageResource, EveryFileOfEachReloadLiesInsideTheOneContainer) {
+// the mapped resource itself, or the pieces of a compressed envelope, unpacked
+// once as they are first read and kept (the sample package fits in two). Every
+// file's contents are the ones the container holds, and the check finds the
+// embedded envelope whole.
+TEST(PackageResource, EachReloadReadsTheOneContainerAndUnpacksNothingTwice) {
   HMODULE self = GetModuleHandleW(nullptr);
   HRSRC info = PackageInfo(self);
   ASSERT_NE(info, nullptr);
@@ -78,32 +80,52 @@ TEST(PackageResource, EveryFileOfEachReloadLiesInsideTheOneContainer) {
   ASSERT_EQ(file.size(), SizeofResource(self, info));
   PackageContainer expected;
   ASSERT_TRUE(expected.Open(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
+  std::string bytes;
+  ASSERT_TRUE(expected.Read(0, expected.size(), [&bytes](const std::uint8_t* p, std::size_t n) {
+    bytes.append(reinterpret_cast<const char*>(p), n);
+    return true;
+  }));
+  InstallPlan bare;
+  ASSERT_TRUE(LoadPackage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), bare));
 
   const PackageContainer* container = ProgramPackageContainer();
   ASSERT_NE(container, nullptr);
   ASSERT_EQ(container->size(), expected.size());
-  const std::uint8_t* begin = container->data();
-  const std::uint8_t* end = begin + container->size();
   // Stored pieces and the bare container are read where they are mapped.
   const bool stored = !container->enveloped() || container->envelope().AllStored();
-  EXPECT_EQ(begin >= resource && end <= resource + file.size(), stored);
+  EXPECT_EQ(container->pieces() == nullptr, stored);
+  const std::uint8_t* begin = container->data();
+  if (stored) EXPECT_TRUE(begin >= resource && begin + container->size() <= resource + file.size());
 
   InstallPlan plan;
   for (int load = 0; load < 3; ++load) {
     ASSERT_TRUE(LoadPackageResource(nullptr, plan)) << load;
-    ASSERT_FALSE(plan.tree->allFiles.empty());
-    for (const auto& f : plan.tree->allFiles) {
-      if (f->size == 0) continue;
-      const std::uint8_t* at = f->data.get();
-      ASSERT_TRUE(at >= begin && at + f->size <= end) << load;
-      // The container's bytes at the same offset: the node's own contents.
-      EXPECT_EQ(std::memcmp(expected.data() + (at - begin), at, f->size), 0);
+    ASSERT_EQ(plan.tree->allFiles.size(), bare.tree->allFiles.size());
+    for (std::size_t i = 0; i < bare.tree->allFiles.size(); ++i) {
+      const PackageFile& f = *plan.tree->allFiles[i];
+      ASSERT_EQ(f.size, bare.tree->allFiles[i]->size);
+      if (f.size == 0) continue;
+      if (stored) {
+        ASSERT_TRUE(f.data.get() >= begin && f.data.get() + f.size <= begin + container->size()) << load;
+      } else {
+        ASSERT_TRUE(f.data.inContainer()) << load;
+      }
+      std::vector<std::uint8_t> contents;
+      ASSERT_TRUE(f.data.CopyTo(f.size, contents));
+      EXPECT_EQ(std::memcmp(contents.data(), bare.tree->allFiles[i]->data.get(), f.size), 0);
     }
   }
   const PackageCheckResult check = WaitProgramPackageCheck();
   EXPECT_EQ(check.enveloped, container->enveloped());
   EXPECT_TRUE(check.whole);
   EXPECT_EQ(check.check.expected, check.check.found);
+  if (!stored) {
+    // The check, three trees and three readings of every file: each piece once.
+    std::size_t compressed = 0;
+    for (const auto& piece : container->envelope().pieces) compressed += piece.form == PieceForm::kZstd;
+    ASSERT_LE(compressed, 2u);
+    EXPECT_EQ(static_cast<const PieceCache*>(container->pieces())->unpacked(), compressed);
+  }
 }
 
 TEST(PackageResource, AModuleWithoutThePackageLeavesNoTree) {
