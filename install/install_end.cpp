@@ -12,6 +12,7 @@
 #include "system/link_guard.h"
 #include "system/process_control.h"
 #include "system/shell_launch.h"
+#include "system/watched_pause.h"
 #include "system/win_handles.h"
 
 namespace touch {
@@ -106,7 +107,7 @@ void RollBackInstallation(InstallRun& run) {
     std::u16string copy(text);
     report.Report(code, &copy);
   };
-  if (report.watched()) hooks.pause = [](std::uint32_t ms) { Sleep(ms); };
+  if (report.watched()) hooks.pause = [](std::uint32_t ms) { PauseForSomeoneWatching(ms); };
   KeptAsideFiles kept;
   hooks.keptAside = &kept;
   for (auto record = run.log.records.rbegin(); record != run.log.records.rend(); ++record) {

@@ -5,6 +5,7 @@
 #include "install/install_rules.h"
 #include "install/progress_message.h"
 #include "system/run_log_file.h"
+#include "system/watched_pause.h"
 
 namespace touch {
 
@@ -20,13 +21,13 @@ bool InstallReport::AskRetryFile(const std::u16string& path, DWORD error) {
 }
 
 void InstallReport::Status(std::uint32_t code, const std::u16string* text, DWORD pauseMs) {
-  if (Report(code, text) && pauseMs) Sleep(pauseMs);
+  if (Report(code, text) && pauseMs) PauseForSomeoneWatching(pauseMs);
 }
 
 bool InstallReport::watched() const { return ShouldPause(unattended_); }
 
 void InstallReport::Pause(DWORD ms) const {
-  if (watched()) Sleep(ms);
+  if (watched()) PauseForSomeoneWatching(ms);
 }
 
 void InstallReport::StartSteps(std::uint32_t total) {

@@ -22,6 +22,7 @@
 #include "system/kept_aside_files.h"
 #include "system/process_control.h"
 #include "system/shell_registry.h"
+#include "system/watched_pause.h"
 
 namespace touch {
 
@@ -88,7 +89,7 @@ void UndoPassOver(RemovalJob& job, UndoPass pass, const RecordScope& scope, cons
       job.runLog->Write((allowed ? u"removal: " : u"removal: skipped, not where the product puts things: ") +
                         DescribeLogRecord(record));
     if (allowed) UndoLogRecord(record, pass, hooks, scope.PlaceOf(record));
-    if (pass == UndoPass::RemovalDelete && job.watched) Sleep(kRemovalRecordPauseMs);
+    if (pass == UndoPass::RemovalDelete && job.watched) PauseForSomeoneWatching(kRemovalRecordPauseMs);
   }
 }
 
@@ -289,7 +290,7 @@ DWORD WINAPI RunRemoval(void* param) {
     // Last: until here a killed removal is finished by the next installer.
     if (!job.logPath.empty()) ClearInstallMarker(job.logPath);
   }
-  if (job.watched) Sleep(kRemovalEndPauseMs);
+  if (job.watched) PauseForSomeoneWatching(kRemovalEndPauseMs);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/install_log.h"
 #include "core/install_plan.h"
 #include "core/package_tree.h"
+#include "system/watched_pause.h"
 #include "system/win_handles.h"
 #include "tests/install/sample_package.h"
 #include "tests/install/worker_test_host.h"
@@ -71,13 +73,15 @@ class InstallWorkerTest : public ::testing::Test {
   void ExpectNoPausesOfSomeoneWatching(TestHost& host, const std::string& package, const WorkerParams& run) {
     host.Clear();
     Load(package);
+    const std::uint64_t before = PausedForSomeoneWatchingMs();
     ASSERT_TRUE(host.Install(run));
-    const DWORD runMs = host.elapsedMs();
+    EXPECT_EQ(PausedForSomeoneWatchingMs() - before, 0u) << "the run paused as for someone watching";
+    // Its attended twin makes them: the end's pause alone is 3 s.
     host.Clear();
     Load(package);
+    const std::uint64_t attended = PausedForSomeoneWatchingMs();
     ASSERT_TRUE(host.Install(Params()));
-    EXPECT_GT(host.elapsedMs(), runMs + 1500)
-        << "the run made the pauses of an attended one (" << runMs << " ms, attended " << host.elapsedMs() << " ms)";
+    EXPECT_GE(PausedForSomeoneWatchingMs() - attended, 1500u) << "the attended run made no pauses";
   }
 
   // The machine as far as these installations can change it, the product's
