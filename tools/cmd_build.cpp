@@ -253,13 +253,6 @@ int RunBuildCommand(int argc, char** argv) {
 
   const std::uint64_t total = PackageSize(payload.layout, script.bytes().size());
   if (total > std::numeric_limits<std::uint32_t>::max()) return Error("the package would exceed 4 GiB");
-  if (total > kLargestPackageOn32BitWindows)
-    std::fprintf(stderr,
-                 "pkgtool build: warning: the package is %llu MiB: setup.exe cannot map more than %llu MiB "
-                 "on 32-bit Windows and needs 64-bit Windows for it\n",
-                 static_cast<unsigned long long>(total >> 20),
-                 static_cast<unsigned long long>(kLargestPackageOn32BitWindows >> 20));
-
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(output.c_str(), "wb"), &std::fclose);
   if (!out) return Error(output + ": cannot write");
   // An enveloped package's container is written to a temporary file first and
@@ -275,11 +268,20 @@ int RunBuildCommand(int argc, char** argv) {
               WriteEnvelope(container.get(), total, level, kDefaultPiece, out.get(),
                             stats, failure);
   }
+  // What setup.exe maps is the package as written: a compressed one may hold a
+  // container far larger than itself.
+  const long long packageSize = written ? std::ftell(out.get()) : -1;
   const bool closed = std::fclose(out.release()) == 0;
   if (!written || !closed) {
     std::remove(output.c_str());  // no half-written package is left to be embedded
     return Error(failure.empty() ? output + ": cannot write" : failure);
   }
+  if (packageSize > 0 && static_cast<std::uint64_t>(packageSize) > kLargestPackageOn32BitWindows)
+    std::fprintf(stderr,
+                 "pkgtool build: warning: the package is %llu MiB: setup.exe cannot map more than %llu MiB "
+                 "on 32-bit Windows and needs 64-bit Windows for it\n",
+                 static_cast<unsigned long long>(packageSize >> 20),
+                 static_cast<unsigned long long>(kLargestPackageOn32BitWindows >> 20));
   return 0;
 }
 
