@@ -69,6 +69,11 @@ EnvelopeStatus ReadEnvelope(const std::uint8_t* bytes, std::size_t size, Envelop
   return EnvelopeStatus::kRead;
 }
 
+bool IsOneFrameOfItsShare(const EnvelopePiece& piece) {
+  return ZSTD_findFrameCompressedSize(piece.bytes, piece.storedSize) == piece.storedSize &&
+         ZSTD_getFrameContentSize(piece.bytes, piece.storedSize) == piece.containerSize;
+}
+
 struct PieceDecoder::Context {
   ZSTD_DCtx* dctx = ZSTD_createDCtx();
   ~Context() { ZSTD_freeDCtx(dctx); }
@@ -83,11 +88,7 @@ bool PieceDecoder::Unpack(const EnvelopePiece& piece, std::uint8_t* out) {
       std::memcpy(out, piece.bytes, piece.containerSize);
       return true;
     case PieceForm::kZstd: {
-      if (!context_->dctx) return false;
-      // The frame must say how much it holds, and say the piece's share: one frame,
-      // nothing after it.
-      if (ZSTD_findFrameCompressedSize(piece.bytes, piece.storedSize) != piece.storedSize) return false;
-      if (ZSTD_getFrameContentSize(piece.bytes, piece.storedSize) != piece.containerSize) return false;
+      if (!context_->dctx || !IsOneFrameOfItsShare(piece)) return false;
       const std::size_t n = ZSTD_decompressDCtx(context_->dctx, out, piece.containerSize, piece.bytes, piece.storedSize);
       return !ZSTD_isError(n) && n == piece.containerSize;
     }

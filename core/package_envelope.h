@@ -75,6 +75,10 @@ bool HasEnvelopeMagic(const std::uint8_t* bytes, std::size_t size);
 // inside the bytes given; it does not unpack or hash anything.
 EnvelopeStatus ReadEnvelope(const std::uint8_t* bytes, std::size_t size, Envelope& out);
 
+// Whether a zstd piece is one frame, nothing after it, that says it holds the
+// piece's share: what is checked before a single byte of it is unpacked.
+bool IsOneFrameOfItsShare(const EnvelopePiece& piece);
+
 // Unpacks pieces with one zstd context, reused from piece to piece.
 class PieceDecoder {
  public:

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/byte_reader.h"
@@ -158,7 +159,13 @@ TEST(PackageEnvelope, ATreeReadFromPiecesReadsEveryFileAsTheBareContainer) {
   PackageContainer opened;
   ASSERT_TRUE(opened.Open(env.data(), env.size()));
   ASSERT_NE(opened.pieces(), nullptr);
+  // As in setup.exe, the check reads every piece on a thread of its own while
+  // the tree is read.
+  EnvelopeCheck concurrent;
+  std::thread check([&] { concurrent = opened.Check(); });
   ASSERT_TRUE(LoadPackage(opened, pieced));
+  check.join();
+  EXPECT_TRUE(concurrent.Whole());
   EXPECT_EQ(pieced.companyFolder, u"C");
   ASSERT_EQ(pieced.tree->allFiles.size(), bare.tree->allFiles.size());
   for (std::size_t i = 0; i < bare.tree->allFiles.size(); ++i) {
@@ -172,14 +179,14 @@ TEST(PackageEnvelope, ATreeReadFromPiecesReadsEveryFileAsTheBareContainer) {
     EXPECT_EQ(p.data == nullptr, p.size == 0);
     EXPECT_EQ(ContentsOf(p), ContentsOf(b));
   }
-  // The tree's reading and one walk over the files, head first as the installer
-  // writes them, unpack each compressed piece about twice; a cache that kept
-  // nothing would unpack one for every field and slice.
+  // The check, the tree's reading and one walk over the files, head first as the
+  // installer writes them, unpack each compressed piece about three times; a
+  // cache that kept nothing would unpack one for every field and slice.
   std::size_t compressed = 0;
   for (const auto& piece : opened.envelope().pieces) compressed += piece.form == PieceForm::kZstd;
   const auto& cache = static_cast<const PieceCache&>(*opened.pieces());
-  EXPECT_LE(cache.unpacked(), 2 * compressed + 2);
-  // The check reads every byte once more and finds the container whole.
+  EXPECT_LE(cache.unpacked(), 3 * compressed + 3);
+  // A check after it reads every byte once more and finds the container whole.
   EXPECT_TRUE(opened.Check().Whole());
 }
 
