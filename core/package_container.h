@@ -56,7 +56,7 @@ class PackageContainer {
   // The envelope's header: its digest and pieces (empty for a bare container).
   const Envelope& envelope() const { return envelope_; }
   // Whether the container's bytes match the envelope's digest: every piece is
-  // unpacked (the last two then stay unpacked for the trees that follow). A bare
+  // unpacked (the last three then stay unpacked for the trees that follow). A bare
   // container carries none: nothing to compare, and the answer is true.
   EnvelopeCheck Check() const;
 

@@ -22,7 +22,7 @@ void SetProgramPathFromModule();
 // holds no tree. Returns LoadPackage's result.
 // The tree refers to the container, which lives as long as the process: the
 // mapped resource itself, or for a compressed envelope its pieces, unpacked as
-// they are read and the last two kept (core/piece_cache.h). A reload (the
+// they are read and the last three kept (core/piece_cache.h). A reload (the
 // language switch) therefore reads the same bytes again and copies none. Only
 // the program's own module may carry an envelope; another module's is not read.
 bool LoadPackageResource(HMODULE module, InstallPlan& plan, bool* scriptComplete = nullptr);
