@@ -1,8 +1,9 @@
 // Reader of the package container and its file table (layout in package_tree.h).
 //
 // The package is untrusted bytes: every field is read through a ByteReader bounded
-// by the table, a count is never used to allocate before its records have been
-// read, and a package is rejected whole as soon as anything fails to fit.
+// by the table (or, for a container in compressed pieces, a ContainerFieldReader
+// with the same bounds), a count is never used to allocate before its records
+// have been read, and a package is rejected whole as soon as anything fails to fit.
 #include "core/package_tree.h"
 
 #include <algorithm>
