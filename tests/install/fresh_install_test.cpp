@@ -209,6 +209,29 @@ TEST_F(InstallWorkerTest, FreshInstall) {
   for (const auto& s : before) EXPECT_TRUE(after.count(s)) << "gone: " << ToUtf8(s);
 }
 
+// A package in compressed pieces of 64 KiB, as setup.exe carries a compressed one:
+// the worker writes every file, several of them across two and three pieces, with
+// exactly the bytes of the container the envelope holds, in the same order.
+TEST_F(InstallWorkerTest, APackageInCompressedPiecesInstallsTheBytesOfItsContainer) {
+  const std::string package = MakePackage({.drivers = false, .service = false, .largeFiles = 6});
+  InstallPlan bare;
+  ASSERT_TRUE(LoadPackage(reinterpret_cast<const std::uint8_t*>(package.data()), package.size(), bare));
+  LoadInPieces(package);
+  ASSERT_GT(container_.envelope().pieces.size(), 12u);
+  TestHost host(plan_);
+  ASSERT_TRUE(host.Install(Params(true)));
+  EXPECT_EQ(host.messages(), (std::vector<Message>{{18, u""}})) << Show(host.messages());
+  ASSERT_EQ(plan_.tree->allFiles.size(), bare.tree->allFiles.size());
+  for (std::size_t i = 0; i < bare.tree->allFiles.size(); ++i) {
+    const PackageFile& f = *bare.tree->allFiles[i];
+    const std::u16string path = Installed(f.directory ? f.directory->name + u"\\" + f.name : f.name);
+    EXPECT_EQ(plan_.tree->allFiles[i]->name, f.name);
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(path, bytes)) << ToUtf8(path);
+    EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(f.data.get()), f.size)) << ToUtf8(path);
+  }
+}
+
 // ---- The log on disk keeps up with the installation ----
 
 // At every step the worker reports, uninstall.log already lists exactly the

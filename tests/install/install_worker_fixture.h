@@ -15,9 +15,11 @@
 
 #include "core/install_log.h"
 #include "core/install_plan.h"
+#include "core/package_container.h"
 #include "core/package_tree.h"
 #include "system/watched_pause.h"
 #include "system/win_handles.h"
+#include "tests/core/envelope_for_tests.h"
 #include "tests/install/sample_package.h"
 #include "tests/install/worker_test_host.h"
 #include "tests/system/machine_snapshot.h"
@@ -36,6 +38,20 @@ class InstallWorkerTest : public ::testing::Test {
   void Load(const std::string& package) {
     package_ = package;
     ASSERT_TRUE(LoadPackage(reinterpret_cast<const std::uint8_t*>(package_.data()), package_.size(), plan_));
+    ASSERT_TRUE(plan_.tree);
+  }
+
+  // The same package as an envelope of 64 KiB pieces, compressed and stored in
+  // turn, as setup.exe finds a compressed one: the tree is read from its pieces
+  // and the worker writes each file from them, piece by piece.
+  void LoadInPieces(const std::string& package) {
+    package_ = package;
+    const Bytes container(package_.begin(), package_.end());
+    envelope_ = MakeEnvelope(container, kSmallestPiece, {PieceForm::kZstd, PieceForm::kZstd, PieceForm::kStored});
+    ASSERT_TRUE(container_.Open(envelope_.data(), envelope_.size()));
+    ASSERT_NE(container_.pieces(), nullptr);
+    ASSERT_TRUE(container_.Check().Whole());
+    ASSERT_TRUE(LoadPackage(container_, plan_));
     ASSERT_TRUE(plan_.tree);
   }
 
@@ -89,6 +105,8 @@ class InstallWorkerTest : public ::testing::Test {
   static MachineState Snapshot() { return test::Snapshot({u"touchsvc", u"t2blocker"}); }
 
   std::string package_;  // declared before the plan, so it outlives the tree
+  Bytes envelope_;  // the same for LoadInPieces' envelope
+  PackageContainer container_;  // and the pieces it reads
   InstallPlan plan_;
   std::u16string target_;
 };

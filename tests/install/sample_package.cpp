@@ -50,6 +50,13 @@ std::string MakePackage(const PackageOptions& options) {
     pkg.AddFile(u"many\\f" + U(std::to_wstring(10000 + i).c_str()) + u".bin",
                 number + std::string(static_cast<std::size_t>(i % 97), 'x') + number);
   }
+  for (int i = 0; i < options.largeFiles; ++i) {
+    std::string text;
+    while (text.size() < 150 * 1024)
+      text += "line " + std::to_string(text.size()) + " of file " + std::to_string(i) + "\r\n";
+    text.resize(150 * 1024 + i);
+    pkg.AddFile(u"large\\l" + U(std::to_wstring(10 + i).c_str()) + u".txt", text);
+  }
   for (int i = 0; i < options.extraAutoStarts; ++i) {
     const std::u16string name = u"auto\\a" + U(std::to_wstring(10000 + i).c_str()) + u".exe";
     pkg.AddFile(name, "a");

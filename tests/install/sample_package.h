@@ -32,6 +32,7 @@ struct PackageOptions {
   bool mixedHid = false;
   int extraAutoStarts = 0;  // more autostart programs, auto\aNNNNN.exe
   int extraFiles = 0;       // more data files, many\fNNNNN.bin, each with bytes of its own
+  int largeFiles = 0;       // text files of 150 KiB that compress, large\lNN.txt
 };
 
 // A product with every kind of entry. Script order of the drivers: serial, HID,
