@@ -59,7 +59,9 @@ struct PieceCache::Unpacking {
       const std::size_t left = ZSTD_decompressStream(dctx.get(), &out, &in);
       if (ZSTD_isError(left)) failed = true;
       else if (left == 0) failed = out.pos != piece.containerSize || in.pos != piece.storedSize;
-      else if (out.pos == before && in.pos == consumed && in.size == piece.storedSize) failed = true;  // cut short
+      // No byte taken and none given: the frame is cut short (or zstd stuck), and
+      // the next call would do the same.
+      else if (out.pos == before && in.pos == consumed) failed = true;
     }
     if (!failed && out.pos == piece.containerSize) dctx.reset();  // whole: its context is not needed again
     return !failed;

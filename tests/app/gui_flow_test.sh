@@ -351,8 +351,10 @@ case $scenario in
     gui_settings 'Lang="English" EndUserLicense="Agree"'
     start_copy first
     start_copy second
-    rc1=$(end_of first 90) || exit 1
-    rc2=$(end_of second 90) || exit 1
+    # Either may be the one that installs: each gets the time of a whole
+    # installation on a machine running six Wine tests at once.
+    rc1=$(end_of first 180) || exit 1
+    rc2=$(end_of second 180) || exit 1
     gui_log "the two copies ended with $rc1 and $rc2"
     [ "$(printf '%s\n' "$rc1" "$rc2" | sort -n | tr '\n' ' ')" = "0 1618 " ] ||
       gui_fail "exit codes $rc1 and $rc2, expected 0 and 1618"
