@@ -108,10 +108,17 @@ wine_prefix_new() {
 }
 
 wine_prefix_drop() {
-  local p=$1
+  local p=$1 pid
   [ -n "$p" ] && [ -d "$p" ] || return 0
   WINEPREFIX=$p wineserver -k 2>/dev/null || true
-  WINEPREFIX=$p wineserver -w 2>/dev/null || true
+  # Now and then a wineserver outlives its kill, one of its processes stuck, and
+  # waiting for it would hold a finished test until its time runs out: after 30 s
+  # every process of the prefix is ended hard.
+  if ! WINEPREFIX=$p timeout 30 wineserver -w 2>/dev/null; then
+    for pid in $(pgrep -f 'wineserver|\.exe|wine-preloader' 2>/dev/null); do
+      { tr '\0' '\n' < "/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$p" && kill -9 "$pid" 2>/dev/null || true
+    done
+  fi
   rm -rf "$p"
 }
 
